@@ -1,0 +1,17 @@
+// Program name, version and the about text shown by the about box and when
+// the main window closes.
+#pragma once
+
+#include <string>
+
+namespace qelvix {
+
+inline constexpr const char* kProgramName = "Qelvix";
+inline constexpr const char* kProgramVersion = "5.0";
+inline constexpr const char* kMainWindowCaption = "Qelvix5.0版";
+// Every other window's caption is this prefix followed by its title.
+inline constexpr const char* kWindowCaptionPrefix = "【Qelvix】--";
+
+std::string AboutText();
+
+}  // namespace qelvix

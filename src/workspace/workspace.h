@@ -1,0 +1,65 @@
+// The workspace folder, the project list "项目名称.txt" and the project
+// folders: create, select, delete, and keep the order of the list.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qelvix {
+
+class Dialogs;
+
+inline constexpr const char* kProjectListFileName = "项目名称.txt";
+inline constexpr const char* kParameterFolderName = "参数文件";
+inline constexpr const char* kResultFolderName = "计算结果";
+
+// Where the workspace lives: the override (--workspace or QELVIX_WORKSPACE)
+// when given, else the executable's folder + "Qelvix" when that folder is
+// writable, else the user data folder + "Qelvix"... (userDataFolder is
+// already the application's own data folder; "Qelvix" is not appended to it
+// when it already ends with that name).
+std::filesystem::path ResolveWorkspaceRoot(const std::filesystem::path& executableFolder,
+                                           const std::filesystem::path& userDataFolder,
+                                           const std::string& overrideFolder);
+
+class Workspace {
+ public:
+  explicit Workspace(std::filesystem::path root);
+
+  // Start-up: creates the root folder and an empty project list when missing.
+  void EnsureCreated();
+
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path ProjectFolder(const std::string& name) const;
+  std::filesystem::path ParameterFolder(const std::string& name) const;  // …/参数文件
+  std::filesystem::path ResultFolder(const std::string& name) const;     // …/计算结果
+
+  // The project list in file order (blank lines skipped).
+  std::vector<std::string> ProjectNames() const;
+
+  // Refuses names that could reach outside the workspace or that the list
+  // cannot keep; returns "" when the name is acceptable, else the message.
+  static std::string ValidateProjectName(const std::string& name);
+
+  // New project: checks, creates the folder tree, appends to the list and
+  // shows "新建项目成功！". Returns true on success.
+  bool CreateProject(const std::string& name, Dialogs& dialogs);
+
+  // The three folder checks of a selection; shows the message of the first
+  // missing folder and returns false.
+  bool CheckProjectFolders(const std::string& name, Dialogs& dialogs) const;
+
+  // Delete project: asks first (OK/Cancel, "保存提示"); removes the name from
+  // the list and the files of the project folder. Returns true when deleted.
+  bool DeleteProject(const std::string& name, Dialogs& dialogs);
+
+  // At exit: moves currentProject to the head of the list (when the list has
+  // more than one entry and it is not already first).
+  void KeepProjectOrder(const std::string& currentProject);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qelvix
