@@ -1,0 +1,42 @@
+// How the main window finds the tool windows: each subsystem registers a
+// creator per button (by the button's control name, e.g. "曲线参数1").
+// The main window keeps one instance per window: opening an open window
+// brings it forward.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "platform/app_context.h"
+
+namespace qelvix {
+
+using WindowCreator = std::function<QWidget*(AppContext& context)>;
+
+struct WindowEntry {
+  WindowCreator create;
+  bool needsProject = false;  // refuses with "请选择或新建一个项目！" when no project is selected
+};
+
+class WindowFactory {
+ public:
+  void Add(const QString& buttonName, WindowCreator create, bool needsProject = false) {
+    entries_[buttonName] = {std::move(create), needsProject};
+  }
+  const WindowEntry* Find(const QString& buttonName) const {
+    auto it = entries_.find(buttonName);
+    return it == entries_.end() ? nullptr : &it->second;
+  }
+  const std::map<QString, WindowEntry>& Entries() const { return entries_; }
+
+ private:
+  std::map<QString, WindowEntry> entries_;
+};
+
+// Registration functions, one per subsystem that has windows; each is
+// implemented in that subsystem's qt_*_windows.cpp and called by main().
+void AddSiteToolWindows(WindowFactory& factory);  // src/tools/qt_site_tool_windows.cpp
+
+}  // namespace qelvix
