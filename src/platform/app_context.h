@@ -9,11 +9,16 @@
 
 namespace qelvix {
 
+class DrawingHost;   // platform/drawing_host.h: the drawing window acting as the CAD program
+class WorkbookHost;  // platform/workbook_host.h: spreadsheet files in and out
+
 struct AppContext {
   Session& session;
   Dialogs& dialogs;
   Clipboard& clipboard;
   Launcher& launcher;
+  DrawingHost* drawing = nullptr;
+  WorkbookHost* workbooks = nullptr;
 };
 
 }  // namespace qelvix
