@@ -19,16 +19,19 @@ double Int(double x);
 
 // Rounds to n decimals (n >= 0), an exact half going to the even neighbour.
 // "Exact" is judged on the decimal value the double stands for, so 2.5 -> 2
-// and 0.125 -> 0.12 at 2 decimals.
+// and 0.125 -> 0.12 at 2 decimals, while 1.005 (stored as 1.00499999999…)
+// is below the half and gives 1.00. Never returns a negative zero.
 double RoundHalfEven(double x, int decimals);
 
 // Text of x rounded to n decimals with exactly n decimals and at least one
 // integer digit ("0.500", "-1.25", "2"). n from 0 to 10; for n > 10 the
-// rounded number in its shortest form; for n < 0 "". Never "-0".
+// rounded number in its shortest form; for n < 0 "". Never "-0"
+// (-0.00001 at 3 decimals is "0.000"). A value that is not finite writes as 0.
 std::string FormatDecimals(double x, int decimals);
 
-// Shortest decimal form of x ("0.1", "-650", "1234.5"), with a leading zero
-// and no exponent for the values the program handles.
+// Shortest decimal form of x ("0.1", "-650", "1234.5") at 15 significant
+// digits, as the classic print form shows numbers (0.1 + 0.2 -> "0.3"), with a
+// leading zero and no exponent. Not finite -> "0".
 std::string ShortestText(double x);
 
 // The print form used in the unformatted result tables: a leading blank when

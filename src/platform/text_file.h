@@ -10,8 +10,10 @@
 
 namespace qelvix {
 
-// Whole file as UTF-8 text. A missing or unreadable file reads as "".
-// GBK bytes that do not decode become U+FFFD; reading never fails.
+// Whole file as UTF-8 text, line ends as they are on disk. A missing or
+// unreadable file (or a folder) reads as "". GBK bytes that do not decode
+// become U+FFFD, one per byte; in a file with a UTF-8 byte-order mark each
+// malformed sequence becomes U+FFFD. Reading never fails.
 std::string ReadTextFile(const std::filesystem::path& path);
 
 // True when the file exists (as a regular file).
@@ -36,12 +38,17 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // A text read as a stream of values separated by commas or line ends (the way
 // every parameter file is read). Blank lines are skipped; blanks around a
-// value are trimmed; a value in double quotes keeps its commas.
+// value are trimmed; a value in double quotes keeps its commas and blanks
+// (text after the closing quote up to the next comma is dropped; a quote
+// left open ends at the line end). "1,,2" holds an empty value; a comma at
+// the end of a line adds no empty value after it.
 std::vector<std::string> SplitValues(std::string_view text);
 
 // Numeric value of a text, read as the longest leading number:
 // "12.5abc" -> 12.5, " -3" -> -3, "1e3" -> 1000, "K1" -> 0, "" -> 0.
-// Never throws; non-finite results read as 0.
+// As the classic Val, blanks, tabs and line feeds anywhere in the text are
+// skipped ("1 2.5" -> 12.5) and D is accepted for E in the exponent.
+// Never throws; non-finite results (overflow, "inf", "nan") read as 0.
 double Val(std::string_view text);
 
 // True when the whole text (after trimming blanks) is a number.

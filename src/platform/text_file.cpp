@@ -1,0 +1,499 @@
+// Text files in code page 936 (GBK) with CR LF line ends, and the readers of
+// the values they hold. Code page 936 comes from the C library's iconv.
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+namespace qelvix {
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// An iconv descriptor that is closed when it goes out of scope.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts one short byte sequence whole; false when it does not convert.
+  bool Convert(const char* in, std::size_t inSize, char* out, std::size_t outCapacity,
+               std::size_t& outSize) const {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* inPtr = const_cast<char*>(in);
+    char* outPtr = out;
+    std::size_t inLeft = inSize;
+    std::size_t outLeft = outCapacity;
+    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    if (inLeft != 0) return false;
+    // Flush a shift state, should the converter keep one.
+    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
+    outSize = static_cast<std::size_t>(outPtr - out);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Code page 936 as two lookup tables, filled once from the C library's GBK
+// converter and constant afterwards. Converting through the tables keeps
+// the cost of a malformed byte as low as that of a good one, which iconv's
+// own error recovery does not (it re-converts its buffer on every error).
+struct GbkTables {
+  // Code point of a GBK byte pair (lead << 8 | trail), or of a single byte
+  // 0x80..0xFF at its own index; 0 when it does not decode.
+  std::vector<char32_t> decode = std::vector<char32_t>(0x10000, 0);
+  // GBK code of a BMP code point: a single byte (< 0x100) or a byte pair
+  // (lead << 8 | trail); 0 when GBK lacks the character.
+  std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+};
+
+GbkTables BuildGbkTables() {
+  GbkTables t;
+  Converter toUnicode("WCHAR_T", "GBK");
+  Converter fromUnicode("GBK", "WCHAR_T");
+  if (!toUnicode.ok() || !fromUnicode.ok()) return t;  // ASCII only
+  static_assert(sizeof(wchar_t) == 4, "wchar_t holds a code point");
+  auto decodeOne = [&](const char* bytes, std::size_t n) -> char32_t {
+    wchar_t out[4];
+    std::size_t outSize = 0;
+    if (!toUnicode.Convert(bytes, n, reinterpret_cast<char*>(out), sizeof out, outSize)) return 0;
+    if (outSize != sizeof(wchar_t)) return 0;
+    auto cp = static_cast<char32_t>(out[0]);
+    return cp < 0x10000 ? cp : 0;
+  };
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char one = static_cast<char>(b);
+    t.decode[static_cast<std::size_t>(b)] = decodeOne(&one, 1);
+  }
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      t.decode[static_cast<std::size_t>(lead << 8 | trail)] = decodeOne(pair, 2);
+    }
+  }
+  for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const wchar_t in = static_cast<wchar_t>(cp);
+    char out[8];
+    std::size_t n = 0;
+    if (!fromUnicode.Convert(reinterpret_cast<const char*>(&in), sizeof in, out, sizeof out, n))
+      continue;
+    auto u = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(out[i])); };
+    if (n == 1 && u(0) >= 0x80) t.encode[cp] = static_cast<std::uint16_t>(u(0));
+    if (n == 2) t.encode[cp] = static_cast<std::uint16_t>(u(0) << 8 | u(1));
+  }
+  return t;
+}
+
+const GbkTables& Gbk() {
+  static const GbkTables tables = BuildGbkTables();
+  return tables;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of s, or 0 when the
+// bytes there are not one (overlong forms, surrogates and values above
+// U+10FFFF count as malformed). `malformed` receives the number of bytes to
+// replace by one substitute then: the lead byte and the continuation bytes
+// that still fitted it (the "maximal subpart" of Unicode).
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t* malformed = nullptr) {
+  if (malformed) *malformed = 1;
+  if (s.empty()) return 0;
+  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t i = 1; i < len; ++i) {
+    const unsigned char first = i == 1 ? lo : 0x80;
+    const unsigned char last = i == 1 ? hi : 0xBF;
+    if (i >= s.size() || b(i) < first || b(i) > last) {
+      if (malformed) *malformed = i;
+      return 0;
+    }
+  }
+  return len;
+}
+
+// Code point of a well-formed sequence of the given length.
+char32_t DecodeUtf8(std::string_view s, std::size_t len) {
+  auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+  switch (len) {
+    case 1: return b(0);
+    case 2: return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3: return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default: return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// UTF-8 text with every malformed sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t bad = 1;
+    std::size_t len = Utf8SequenceLength(s.substr(i), &bad);
+    if (len == 0) {
+      out.append(kReplacementUtf8);
+      i += bad;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
+// Copies of the text with every line end (CR LF, LF or a lone CR) written as
+// CR LF.
+std::string ToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      out.append("\r\n");
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out.append("\r\n");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The number at the start of s (after the characters Val ignores have been
+// removed): optional sign, digits with an optional point, an optional
+// exponent (E or D, as typed in older survey files). Returns the length of
+// the number, 0 when there is none (no digit before the exponent).
+std::size_t NumberPrefixLength(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++expDigits;
+    if (expDigits > 0) i = j;
+  }
+  return i;
+}
+
+// Numeric value of a text that NumberPrefixLength accepted whole.
+double ParseNumber(std::string_view s) {
+  std::string text(s);
+  for (char& c : text)
+    if (c == 'd' || c == 'D') c = 'e';
+  bool negative = false;
+  std::size_t start = 0;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    start = 1;
+  }
+  double value = 0;
+  auto result = std::from_chars(text.data() + start, text.data() + text.size(), value,
+                                std::chars_format::general);
+  if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+  if (value == 0) return 0;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string GbkToUtf8(std::string_view gbk) {
+  const GbkTables& t = Gbk();
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 2);
+  std::size_t i = 0;
+  while (i < gbk.size()) {
+    const auto b = static_cast<unsigned char>(gbk[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    if (i + 1 < gbk.size()) {
+      const auto trail = static_cast<unsigned char>(gbk[i + 1]);
+      const char32_t cp = t.decode[static_cast<std::size_t>(b << 8 | trail)];
+      if (cp != 0) {
+        AppendUtf8(out, cp);
+        i += 2;
+        continue;
+      }
+    }
+    const char32_t single = t.decode[b];
+    if (single != 0) {
+      AppendUtf8(out, single);
+    } else {
+      // Not GBK: this byte alone becomes U+FFFD, so an ASCII byte after a
+      // stray lead byte is still read.
+      out.append(kReplacementUtf8);
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::string Utf8ToGbk(std::string_view utf8) {
+  const GbkTables& t = Gbk();
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++i;
+      continue;
+    }
+    std::size_t bad = 1;
+    const std::size_t len = Utf8SequenceLength(utf8.substr(i), &bad);
+    if (len == 0) {
+      out.push_back('?');  // malformed UTF-8
+      i += bad;
+      continue;
+    }
+    const char32_t cp = DecodeUtf8(utf8.substr(i), len);
+    const std::uint16_t code = cp < 0x10000 ? t.encode[cp] : 0;
+    if (code == 0) {
+      out.push_back('?');  // a character GBK lacks
+    } else if (code < 0x100) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string bytes;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  std::string_view view(bytes);
+  if (view.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    // A byte-order mark marks a file saved by a UTF-8 editor; the rare
+    // malformed byte in it is shown as U+FFFD rather than read as GBK.
+    return RepairUtf8(view.substr(kUtf8Bom.size()));
+  }
+  return GbkToUtf8(view);
+}
+
+bool TextFileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool WriteTextFile(const std::filesystem::path& path, std::string_view utf8Text) {
+  const std::string bytes = Utf8ToGbk(ToCrLf(utf8Text));
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::string baseName = path.filename().string();
+  if (baseName.empty()) return false;
+
+  // A temporary file beside the target, created exclusively so that no
+  // other file is ever overwritten; the umask gives it the usual rights.
+  std::random_device random;
+  std::filesystem::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%08x.tmp", static_cast<long>(::getpid()),
+                  static_cast<unsigned>(random()));
+    temp = folder / ("." + baseName + suffix);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+
+  // Keep the rights of the file being replaced.
+  struct stat old{};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(fd, old.st_mode & 07777);
+
+  bool ok = WriteAll(fd, bytes);
+  if (ok) ok = ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool AppendTextFile(const std::filesystem::path& path, std::string_view utf8Text) {
+  const std::string bytes = Utf8ToGbk(ToCrLf(utf8Text));
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> SplitValues(std::string_view text) {
+  std::vector<std::string> values;
+  for (const std::string& line : SplitLines(text)) {
+    std::string_view rest(line);
+    if (TrimBlanks(rest).empty()) continue;  // blank line
+    while (true) {
+      // One value: blanks before it are skipped.
+      while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+      std::string value;
+      if (!rest.empty() && rest.front() == '"') {
+        // Quoted: everything up to the closing quote (or the line end),
+        // commas and blanks included; anything after it up to the next
+        // comma is dropped.
+        rest.remove_prefix(1);
+        std::size_t close = rest.find('"');
+        value = std::string(rest.substr(0, close));
+        rest = close == std::string_view::npos ? std::string_view{} : rest.substr(close + 1);
+        std::size_t comma = rest.find(',');
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
+      } else {
+        std::size_t comma = rest.find(',');
+        value = std::string(TrimBlanks(rest.substr(0, comma)));
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
+      }
+      values.push_back(std::move(value));
+      if (rest.empty()) break;
+      rest.remove_prefix(1);  // the comma
+      // A comma at the end of a line ends the value before it; the line end
+      // that follows starts no further empty value.
+      if (TrimBlanks(rest).empty()) break;
+    }
+  }
+  return values;
+}
+
+double Val(std::string_view text) {
+  // Blanks, tabs and line feeds are ignored anywhere in the text.
+  std::string compact;
+  compact.reserve(std::min<std::size_t>(text.size(), 64));
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n') continue;
+    compact.push_back(c);
+  }
+  std::size_t len = NumberPrefixLength(compact);
+  if (len == 0) return 0;
+  return ParseNumber(std::string_view(compact).substr(0, len));
+}
+
+bool IsNumeric(std::string_view text) {
+  std::string_view t = text;
+  while (!t.empty() && (IsBlank(t.front()) || t.front() == '\r' || t.front() == '\n'))
+    t.remove_prefix(1);
+  while (!t.empty() && (IsBlank(t.back()) || t.back() == '\r' || t.back() == '\n'))
+    t.remove_suffix(1);
+  if (t.empty()) return false;
+  return NumberPrefixLength(t) == t.size();
+}
+
+}  // namespace qelvix
