@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdxflib-dev libxlsxwriter-dev libfreexl-dev libminizip-dev zlib1g-dev libpugixml-dev
   python3 python3-ezdxf python3-openpyxl python3-xlwt
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei qt6-translations-l10n xvfb xauth
 )
 
 missing=()

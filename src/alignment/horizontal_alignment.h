@@ -31,6 +31,11 @@ ElementTable ParseElementTable(std::string_view text);
 // Reads the file; a missing file gives an empty table.
 ElementTable LoadElementTable(const std::filesystem::path& file);
 
+// The first row whose start chainage <= chainage <= end chainage (so a
+// boundary between two elements belongs to the earlier one); null when no
+// row holds the chainage.
+const LineElement* ElementAt(const ElementTable& table, double chainage);
+
 struct AlignmentEvaluation {
   double alignmentStart = 0;
   double alignmentEnd = 0;

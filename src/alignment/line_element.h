@@ -38,6 +38,23 @@ struct LineElementPoint {
   AlignmentPoint point;
 };
 
+// The heading law of an element: at distance s from its start the tangent
+// heading is theta0 + k0*s + c*s^2 (radians, unsnapped) and the curvature
+// k0 + 2*c*s (1/m, > 0 turning right), changing linearly from 1/R_start to
+// 1/R_end over the element's length (a radius of 0 is curvature 0).
+struct HeadingLaw {
+  double theta0Rad = 0;
+  double k0 = 0;
+  double c = 0;  // (k1 - k0) / (2 L); 0 for an element of length 0
+  double HeadingRad(double s) const { return theta0Rad + k0 * s + c * s * s; }
+  double Curvature(double s) const { return k0 + 2 * c * s; }
+};
+HeadingLaw ElementHeadingLaw(const LineElement& element);
+
+// The centre-line point alone (no offset, no azimuth forms): what
+// EvaluateLineElement computes as CentrePoint.
+CentrePoint LineElementCentre(double chainage, const LineElement& element);
+
 // Point at chainage P on the element, moved by offset along the direction
 // angleDms (D.MMSS, clockwise from the forward tangent; 90 = square to the
 // right). Closed forms on straights and arcs, Simpson integration on clothoids.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "alignment/alignment_samples.h"
 #include "alignment/cross_section_template.h"
 #include "alignment/horizontal_alignment.h"
 #include "alignment/inverse_projection.h"
@@ -27,12 +29,19 @@ class ProjectEngine {
                 Dialogs* dialogs);
 
   // Shows the missing-line-element message at most once per engine
-  // (once per action), however many rows the action evaluates.
+  // (once per action), however many rows the action evaluates. Sets
+  // LastChainage when the chainage lies within the table.
   AlignmentEvaluation EvaluateAlignment(double chainage, double offset, double angleDms);
   ProfileResult ProfileElevation(double chainage) const;
   TemplateEvaluation TemplateElevation(double chainage, double offset) const;
-  // Uses and updates LastChainage of this engine when keepStart is set.
+  // Starts also from LastChainage when keepStart is set ("K拟上"); sets
+  // LastChainage to the chainage found when the point is reproduced. With
+  // an empty table it shows the missing-line-element message (at most once
+  // per engine, as EvaluateAlignment).
   InverseResult InverseProject(double x, double y, bool keepStart);
+  // The centre-line samples of the element table, built at the first
+  // inverse projection and kept for the engine's life (copies share them).
+  const AlignmentSamples& Samples() const;
 
   const ElementTable& Elements() const { return table_; }
   const Profile& GetProfile() const { return profile_; }
@@ -49,6 +58,9 @@ class ProjectEngine {
   TransitionModes modes_;
   Dialogs* dialogs_;
   bool emptyTableShown_ = false;
+  mutable std::shared_ptr<const AlignmentSamples> samples_;
+
+  void NoteEmptyTable();
 };
 
 }  // namespace qelvix

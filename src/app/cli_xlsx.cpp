@@ -1,17 +1,116 @@
+// qelvix-cli export-xlsx / import-xlsx: the route-parameter workbook of a
+// project, the same conversions as the hub's "txt→Excel" and "Excel→txt".
+//
+//   --project P export-xlsx FILE   writes the workbook of P's six parameter
+//                                  files to FILE (".xls" is written ".xlsx")
+//   --project P import-xlsx FILE   reads FILE (.xlsx or .xls) into P's six
+//                                  parameter files; the program's messages go
+//                                  to standard error; exit 1 when a sheet
+//                                  stopped on missing data
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "app/cli.h"
+#include "params/route_parameter_export.h"
+#include "params/route_parameter_import.h"
+#include "platform/dialogs.h"
+#include "platform/launcher.h"
+#include "platform/workbook_host.h"
+#include "workspace/workspace.h"
 
 namespace qelvix {
+namespace {
 
-// Placeholders until the workbook host lands.
-int CliExportXlsx(const CliOptions&, CliStreams streams) {
-  streams.err << "export-xlsx: not available in this build\n";
-  return 2;
+namespace fs = std::filesystem;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+class StderrDialogs : public Dialogs {
+ public:
+  explicit StderrDialogs(std::ostream& err) : err_(err) {}
+  void ShowMessage(const std::string& text, const std::string&) override {
+    err_ << "qelvix-cli: " << text << '\n';
+  }
+  bool ConfirmOkCancel(const std::string&, const std::string&) override { return false; }
+  bool ConfirmYesNo(const std::string&, const std::string&) override { return false; }
+  std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+// The parameter folder of the chosen project, or std::nullopt after a
+// message on standard error.
+std::optional<fs::path> ParameterFolderOf(const CliOptions& options, const char* command,
+                                          CliStreams streams, Dialogs& dialogs) {
+  std::string root = options.workspace;
+  if (root.empty()) {
+    const char* env = std::getenv("QELVIX_WORKSPACE");
+    if (env != nullptr) root = env;
+  }
+  if (root.empty()) {
+    streams.err << "qelvix-cli: " << command << ": no workspace; use --workspace DIR\n";
+    return std::nullopt;
+  }
+  if (options.project.empty()) {
+    streams.err << "qelvix-cli: " << command << ": no project; name one with --project NAME\n";
+    return std::nullopt;
+  }
+  Workspace workspace{fs::path(root)};
+  if (!workspace.CheckProjectFolders(options.project, dialogs)) {
+    streams.err << "qelvix-cli: project \"" << options.project << "\" is not usable in workspace \""
+                << root << "\"\n";
+    return std::nullopt;
+  }
+  return workspace.ParameterFolder(options.project);
 }
-int CliImportXlsx(const CliOptions&, CliStreams streams) {
-  streams.err << "import-xlsx: not available in this build\n";
-  return 2;
+
+bool OneFileArgument(const CliOptions& options, const char* command, CliStreams streams) {
+  if (options.rest.size() == 1 && !options.rest.front().empty()) return true;
+  streams.err << "usage: qelvix-cli --project P " << command << " FILE\n";
+  return false;
+}
+
+}  // namespace
+
+int CliExportXlsx(const CliOptions& options, CliStreams streams) {
+  if (!OneFileArgument(options, "export-xlsx", streams)) return kExitUsage;
+  StderrDialogs dialogs(streams.err);
+  auto folder = ParameterFolderOf(options, "export-xlsx", streams, dialogs);
+  if (!folder) return kExitUsage;
+  RecordingLauncher launcher;  // the command line opens nothing
+  FileWorkbookHost workbooks(folder->parent_path().parent_path(), launcher);
+  auto written =
+      ExportRouteParameterWorkbook(*folder, options.prefix, fs::path(options.rest.front()), workbooks);
+  if (!written) {
+    streams.err << "qelvix-cli: export-xlsx: cannot write \"" << options.rest.front() << "\"\n";
+    return kExitFailed;
+  }
+  streams.out << written->string() << '\n';
+  return kExitOk;
+}
+
+int CliImportXlsx(const CliOptions& options, CliStreams streams) {
+  if (!OneFileArgument(options, "import-xlsx", streams)) return kExitUsage;
+  StderrDialogs dialogs(streams.err);
+  auto folder = ParameterFolderOf(options, "import-xlsx", streams, dialogs);
+  if (!folder) return kExitUsage;
+  fs::path file(options.rest.front());
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    streams.err << "qelvix-cli: import-xlsx: no such file \"" << file.string() << "\"\n";
+    return kExitUsage;
+  }
+  RecordingLauncher launcher;
+  FileWorkbookHost workbooks(folder->parent_path().parent_path(), launcher);
+  RouteParameterImport result = ImportRouteParameterWorkbook(file, *folder, workbooks, dialogs);
+  return result.completed ? kExitOk : kExitFailed;
 }
 
 }  // namespace qelvix

@@ -12,6 +12,9 @@ inline constexpr const char* kMainWindowCaption = "Qelvix5.0版";
 // Every other window's caption is this prefix followed by its title.
 inline constexpr const char* kWindowCaptionPrefix = "【Qelvix】--";
 
+// Program name, version and what it is for; shown by the about box.
+std::string ProgramDescription();
+// The description followed by the question asked when the main window closes.
 std::string AboutText();
 
 }  // namespace qelvix

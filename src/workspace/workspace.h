@@ -13,6 +13,8 @@ class Dialogs;
 inline constexpr const char* kProjectListFileName = "项目名称.txt";
 inline constexpr const char* kParameterFolderName = "参数文件";
 inline constexpr const char* kResultFolderName = "计算结果";
+// Name of the workspace folder beside the program or in the user data folder.
+inline constexpr const char* kProgramWorkspaceFolderName = "Qelvix";
 
 // Where the workspace lives: the override (--workspace or QELVIX_WORKSPACE)
 // when given, else the executable's folder + "Qelvix" when that folder is
@@ -31,6 +33,7 @@ class Workspace {
   void EnsureCreated();
 
   const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path ProjectListPath() const;  // …/项目名称.txt
   std::filesystem::path ProjectFolder(const std::string& name) const;
   std::filesystem::path ParameterFolder(const std::string& name) const;  // …/参数文件
   std::filesystem::path ResultFolder(const std::string& name) const;     // …/计算结果
@@ -39,7 +42,10 @@ class Workspace {
   std::vector<std::string> ProjectNames() const;
 
   // Refuses names that could reach outside the workspace or that the list
-  // cannot keep; returns "" when the name is acceptable, else the message.
+  // cannot keep; returns "" when the name is acceptable, else the message
+  // (caption "错误提示"). Refused: an empty name, "/", "\\", "..", the name
+  // ".", control characters, commas, blanks at either end, text that is not
+  // UTF-8 or that code page 936 cannot hold.
   static std::string ValidateProjectName(const std::string& name);
 
   // New project: checks, creates the folder tree, appends to the list and
@@ -47,11 +53,15 @@ class Workspace {
   bool CreateProject(const std::string& name, Dialogs& dialogs);
 
   // The three folder checks of a selection; shows the message of the first
-  // missing folder and returns false.
+  // missing folder and returns false. A name that ValidateProjectName refuses
+  // is refused with its message before any folder is looked at.
   bool CheckProjectFolders(const std::string& name, Dialogs& dialogs) const;
 
   // Delete project: asks first (OK/Cancel, "保存提示"); removes the name from
   // the list and the files of the project folder. Returns true when deleted.
+  // Only plain files directly inside "参数文件", "计算结果" and the project
+  // folder are deleted, then the folders when empty; a symbolic link is
+  // removed as a link, never followed.
   bool DeleteProject(const std::string& name, Dialogs& dialogs);
 
   // At exit: moves currentProject to the head of the list (when the list has

@@ -1,0 +1,61 @@
+#include "platform/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/qt_strings.h"
+
+namespace qelvix {
+
+namespace {
+
+// Button texts as a Chinese desktop shows them, whatever translation is loaded.
+void SetButtonText(QMessageBox& box, QMessageBox::StandardButton button, const char* text) {
+  if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(text));
+}
+
+int Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+        const std::string& caption, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, ToQString(caption), ToQString(text), buttons, parent);
+  box.setDefaultButton(defaultButton);
+  SetButtonText(box, QMessageBox::Ok, "确定");
+  SetButtonText(box, QMessageBox::Cancel, "取消");
+  SetButtonText(box, QMessageBox::Yes, "是(&Y)");
+  SetButtonText(box, QMessageBox::No, "否(&N)");
+  return box.exec();
+}
+
+}  // namespace
+
+QWidget* QtDialogs::Parent() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return fallbackParent_.data();
+}
+
+void QtDialogs::ShowMessage(const std::string& text, const std::string& caption) {
+  const QMessageBox::Icon icon =
+      caption == kCaptionError ? QMessageBox::Warning : QMessageBox::Information;
+  Ask(Parent(), icon, text, caption, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::ConfirmOkCancel(const std::string& text, const std::string& caption) {
+  return Ask(Parent(), QMessageBox::Question, text, caption,
+             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+bool QtDialogs::ConfirmYesNo(const std::string& text, const std::string& caption) {
+  return Ask(Parent(), QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::string QtDialogs::OpenFileName(const std::string& title, const std::string& filter,
+                                    const std::string& initialFolder) {
+  const QString path = QFileDialog::getOpenFileName(Parent(), ToQString(title),
+                                                    ToQString(initialFolder), ToQString(filter));
+  return ToUtf8(path);
+}
+
+}  // namespace qelvix

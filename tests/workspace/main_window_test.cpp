@@ -1,0 +1,396 @@
+// The main window: settings fields and their key filters, the project-bound
+// and small-tool buttons, closing, the project order and the range labels.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app_context.h"
+#include "platform/recording_dialogs.h"
+#include "platform/window_factory.h"
+#include "workspace/about.h"
+#include "workspace/main_window.h"
+#include "workspace/session.h"
+#include "workspace/workspace.h"
+
+using namespace qelvix;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNoLineElement = "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！";
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A workspace with the given projects (ASCII names, so the list file's bytes
+// are the same in GBK and UTF-8) and their two sub-folders.
+void MakeWorkspace(const fs::path& root, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) {
+    fs::create_directories(root / name / kParameterFolderName);
+    fs::create_directories(root / name / kResultFolderName);
+    list += name + "\r\n";
+  }
+  WriteBytes(root / kProjectListFileName, list);
+}
+
+// One main window with recording platform services and two fake tool
+// windows: 坐标正算 (needs a project) and 缓和曲线A (a small tool).
+struct Harness {
+  explicit Harness(const fs::path& root)
+      : session(root), context{session, dialogs, clipboard, launcher} {
+    factory.Add(QStringLiteral("正算坐标"), [this](AppContext&) { return MakeTool("正算"); }, true);
+    factory.Add(QStringLiteral("曲线参数1"), [this](AppContext&) { return MakeTool("曲参"); }, false);
+    window = std::make_unique<MainWindow>(context, factory);
+    window->show();
+  }
+  ~Harness() {
+    window.reset();
+  }
+  QWidget* MakeTool(const char* title) {
+    ++created;
+    auto* tool = new QWidget;
+    tool->setWindowTitle(QStringLiteral("【Qelvix】--") + QString::fromUtf8(title));
+    return tool;
+  }
+  template <typename T>
+  T* Find(const char* name) const {
+    return window->findChild<T*>(QString::fromUtf8(name));
+  }
+
+  Session session;
+  RecordingDialogs dialogs;
+  MemoryClipboard clipboard;
+  RecordingLauncher launcher;
+  AppContext context;
+  WindowFactory factory;
+  int created = 0;
+  std::unique_ptr<MainWindow> window;
+};
+
+void SelectAllAndType(QLineEdit* edit, Qt::Key key, char text = 0) {
+  edit->setFocus();
+  edit->selectAll();
+  if (text)
+    QTest::keyClick(edit, text);
+  else
+    QTest::keyClick(edit, key);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+  }
+
+  void startsWithDefaultsAndCaption() {
+    Harness h(Root());
+    QCOMPARE(h.window->windowTitle(), QStringLiteral("Qelvix5.0版"));
+    QCOMPARE(h.Find<QLineEdit>("Text1")->text(), QStringLiteral("K"));
+    QCOMPARE(h.Find<QLineEdit>("Text2")->text(), QStringLiteral("11"));
+    QVERIFY(h.Find<QCheckBox>("Check1")->isChecked());
+    QCOMPARE(h.session.chainagePrefix, std::string("K"));
+    QCOMPARE(h.session.transitionModes.widening, 1);
+    QCOMPARE(h.session.transitionModes.superelevation, 1);
+    QVERIFY(h.session.cadMaximize);
+    // First start: the workspace folder and an empty project list appear.
+    QVERIFY(fs::exists(Root() / kProjectListFileName));
+    QCOMPARE(h.Find<QComboBox>("Combo1")->count(), 0);
+    QVERIFY(!h.session.HasProject());
+    QVERIFY(h.dialogs.entries.empty());
+
+    QTest::mouseClick(h.Find<QCheckBox>("Check1"), Qt::LeftButton);
+    QVERIFY(!h.session.cadMaximize);
+  }
+
+  // 2 and 0 are refused, a lone 3 sets both digits, clearing gives "11".
+  void transitionModesKeyFilter() {
+    Harness h(Root());
+    QLineEdit* text2 = h.Find<QLineEdit>("Text2");
+    text2->setFocus();
+    text2->end(false);
+    QTest::keyClicks(text2, "20x9");
+    QCOMPARE(text2->text(), QStringLiteral("11"));
+
+    SelectAllAndType(text2, Qt::Key_3, '3');
+    QCOMPARE(text2->text(), QStringLiteral("3"));
+    QCOMPARE(h.session.transitionModes.widening, 3);
+    QCOMPARE(h.session.transitionModes.superelevation, 3);
+
+    QTest::keyClick(text2, '4');
+    QCOMPARE(text2->text(), QStringLiteral("34"));
+    QCOMPARE(h.session.transitionModes.widening, 3);
+    QCOMPARE(h.session.transitionModes.superelevation, 4);
+
+    SelectAllAndType(text2, Qt::Key_Backspace);
+    QCOMPARE(text2->text(), QStringLiteral("11"));
+    QCOMPARE(h.session.transitionModes.widening, 1);
+    QCOMPARE(h.session.transitionModes.superelevation, 1);
+  }
+
+  void prefixKeyFilterAndHint() {
+    Harness h(Root());
+    QLineEdit* text1 = h.Find<QLineEdit>("Text1");
+    text1->setFocus();
+    text1->end(false);
+    QTest::keyClicks(text1, "5+ ");
+    QCOMPARE(text1->text(), QStringLiteral("K"));
+
+    SelectAllAndType(text1, Qt::Key_A, 'a');
+    QTest::keyClicks(text1, "B.");
+    QCOMPARE(text1->text(), QStringLiteral("aB."));
+    QCOMPARE(h.session.chainagePrefix, std::string("aB."));
+
+    SelectAllAndType(text1, Qt::Key_Backspace);
+    QCOMPARE(text1->text(), QStringLiteral("K"));
+    QCOMPARE(h.session.chainagePrefix, std::string("K"));
+
+    QLabel* label3 = h.Find<QLabel>("Label3");
+    QVERIFY(!label3->isVisible());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(text1, &enter);
+    QVERIFY(label3->isVisible());
+    QCOMPARE(label3->text(), QStringLiteral("桩号前缀"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(text1, &leave);
+    QVERIFY(!label3->isVisible());
+  }
+
+  void projectNameRefusesSpace() {
+    Harness h(Root());
+    QComboBox* combo = h.Find<QComboBox>("Combo1");
+    combo->setFocus();
+    QTest::keyClicks(combo->lineEdit(), "a b");
+    QCOMPARE(combo->currentText(), QStringLiteral("ab"));
+  }
+
+  // Without a project: the project-bound button refuses and opens nothing,
+  // the small tool opens; a second click brings back the same window.
+  void toolButtonsWithoutProject() {
+    Harness h(Root());
+    QTest::mouseClick(h.Find<QPushButton>("正算坐标"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.entries.size(), size_t(1));
+    QCOMPARE(h.dialogs.entries[0].kind, std::string("message"));
+    QCOMPARE(h.dialogs.entries[0].text, std::string("请选择或新建一个项目！"));
+    QCOMPARE(h.dialogs.entries[0].caption, std::string("提示"));
+    QCOMPARE(h.created, 0);
+    QVERIFY(h.window->ToolWindow(QStringLiteral("正算坐标")) == nullptr);
+
+    QPushButton* small = h.Find<QPushButton>("曲线参数1");
+    QCOMPARE(small->text(), QStringLiteral("缓和曲线A"));
+    QCOMPARE(small->accessibleName(), QStringLiteral("缓和曲线A"));
+    QCOMPARE(small->accessibleDescription(), QStringLiteral("曲线参数1"));
+    QVERIFY(h.window->findChild<QWidget*>(QStringLiteral("Frame1"))->isAncestorOf(small));
+    QTest::mouseClick(small, Qt::LeftButton);
+    QWidget* tool = h.window->ToolWindow(QStringLiteral("曲线参数1"));
+    QVERIFY(tool && tool->isVisible());
+    QVERIFY(tool->isWindow());
+    tool->showMinimized();
+    QTest::mouseClick(small, Qt::LeftButton);
+    QCOMPARE(h.created, 1);
+    QCOMPARE(h.window->ToolWindow(QStringLiteral("曲线参数1")), tool);
+    QVERIFY(tool->isVisible() && !tool->isMinimized());
+
+    // Buttons exist only for windows this program builds.
+    QVERIFY(h.Find<QPushButton>("桥梁计算") == nullptr);
+    QVERIFY(h.Find<QPushButton>("五金建材1") == nullptr);
+  }
+
+  void projectButtonOpensWithProject() {
+    MakeWorkspace(Root(), {"road1"});
+    Harness h(Root());
+    QCOMPARE(h.session.currentProject, std::string("road1"));
+    QTest::mouseClick(h.Find<QPushButton>("正算坐标"), Qt::LeftButton);
+    QCOMPARE(h.created, 1);
+    QVERIFY(h.window->ToolWindow(QStringLiteral("正算坐标"))->isVisible());
+  }
+
+  void closingAnsweredNoKeepsRunning() {
+    MakeWorkspace(Root(), {"A", "B", "C"});
+    Harness h(Root());
+    h.window->SelectProjectAt(2);
+    h.dialogs.answers = {false};
+    QVERIFY(!h.window->close());
+    QVERIFY(h.window->isVisible());
+    QCOMPARE(h.dialogs.entries.back().kind, std::string("yesno"));
+    QCOMPARE(h.dialogs.entries.back().text, AboutText());
+    // The list is untouched.
+    QCOMPARE(ReadBytes(Root() / kProjectListFileName), std::string("A\r\nB\r\nC\r\n"));
+  }
+
+  // Closing with the third of three selected puts it first, the others
+  // after it in their old order; the next start selects it.
+  void closingAnsweredYesKeepsProjectOrder() {
+    MakeWorkspace(Root(), {"A", "B", "C"});
+    {
+      Harness h(Root());
+      QCOMPARE(h.session.currentProject, std::string("A"));
+      QComboBox* combo = h.Find<QComboBox>("Combo1");
+      QCOMPARE(combo->count(), 3);
+      emit combo->activated(2);  // as a click on the third entry
+      QCOMPARE(h.session.currentProject, std::string("C"));
+      QTest::mouseClick(h.Find<QPushButton>("曲线参数1"), Qt::LeftButton);
+      QPointer<QWidget> tool = h.window->ToolWindow(QStringLiteral("曲线参数1"));
+      h.dialogs.answers = {true};
+      QVERIFY(h.window->close());
+      QVERIFY(!h.window->isVisible());
+      QVERIFY(!tool || !tool->isVisible());
+    }
+    QCOMPARE(ReadBytes(Root() / kProjectListFileName), std::string("C\r\nA\r\nB\r\n"));
+    Harness next(Root());
+    QCOMPARE(next.session.currentProject, std::string("C"));
+    QCOMPARE(next.Find<QComboBox>("Combo1")->currentText(), QStringLiteral("C"));
+  }
+
+  void rangesOfSelectedProject() {
+    MakeWorkspace(Root(), {"road1", "bare"});
+    // One straight from chainage 0 to 2345.6; a profile from 100 to 1500.
+    WriteBytes(Root() / "road1" / kParameterFolderName / "平曲线参数.txt",
+               "0,2345.6,1000,2000,45,0,0\r\n");
+    WriteBytes(Root() / "road1" / kParameterFolderName / "竖曲线参数.txt",
+               "100,50,0\r\n800,52,3000\r\n1500,51,0\r\n");
+    Harness h(Root());
+    QLabel* pk = h.Find<QLabel>("PK");
+    QLabel* sk = h.Find<QLabel>("SK");
+    QCOMPARE(pk->text(), QStringLiteral("平:K0+000～K2+345.600"));
+    QCOMPARE(sk->text(), QStringLiteral("竖:K0+100～K1+500"));
+    QVERIFY(h.dialogs.entries.empty());
+
+    // A changed prefix shows at the next selection only.
+    QLineEdit* text1 = h.Find<QLineEdit>("Text1");
+    SelectAllAndType(text1, Qt::Key_Z, 'Z');
+    QCOMPARE(pk->text(), QStringLiteral("平:K0+000～K2+345.600"));
+    h.window->SelectProjectAt(0);
+    QCOMPARE(pk->text(), QStringLiteral("平:Z0+000～Z2+345.600"));
+
+    // No alignment and no profile: the message once, both labels empty.
+    h.window->SelectProjectAt(1);
+    QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{kNoLineElement});
+    QVERIFY(pk->text().isEmpty());
+    QVERIFY(sk->text().isEmpty());
+  }
+
+  void selectingProjectWithMissingResultFolder() {
+    MakeWorkspace(Root(), {"road1", "road2"});
+    fs::remove_all(Root() / "road2" / kResultFolderName);
+    Harness h(Root());
+    h.dialogs.entries.clear();
+    h.window->SelectProjectAt(1);
+    QCOMPARE(h.dialogs.entries.size(), size_t(1));
+    QCOMPARE(h.dialogs.entries[0].text,
+             std::string("您选择的【road2】项目下的【计算结果】文件夹不存在，请检查！"));
+    QCOMPARE(h.dialogs.entries[0].caption, std::string("错误提示"));
+    QVERIFY(h.Find<QComboBox>("Combo1")->currentText().isEmpty());
+    QVERIFY(!h.session.HasProject());
+  }
+
+  void newAndDeleteProject() {
+    Harness h(Root());
+    QComboBox* combo = h.Find<QComboBox>("Combo1");
+    // Empty name refused.
+    QTest::mouseClick(h.Find<QPushButton>("新建项目"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{"新建项目名称不能为空！"});
+    QVERIFY(!h.session.HasProject());
+
+    combo->setEditText(QStringLiteral("road9"));
+    QTest::mouseClick(h.Find<QPushButton>("新建项目"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.Messages().back(), std::string("新建项目成功！"));
+    QCOMPARE(h.session.currentProject, std::string("road9"));
+    QCOMPARE(combo->count(), 1);
+    QCOMPARE(combo->currentText(), QStringLiteral("road9"));
+    QVERIFY(fs::is_directory(Root() / "road9" / kParameterFolderName));
+    QVERIFY(fs::is_directory(Root() / "road9" / kResultFolderName));
+
+    h.dialogs.answers = {true};
+    QTest::mouseClick(h.Find<QPushButton>("删除项目"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.entries.back().kind, std::string("okcancel"));
+    QCOMPARE(h.dialogs.entries.back().caption, std::string("保存提示"));
+    QVERIFY(!fs::exists(Root() / "road9"));
+    QVERIFY(!h.session.HasProject());
+    QCOMPARE(combo->count(), 0);
+    QVERIFY(combo->currentText().isEmpty());
+
+    h.dialogs.entries.clear();
+    QTest::mouseClick(h.Find<QPushButton>("删除项目"), Qt::LeftButton);
+    QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{"请选择一个项目！"});
+  }
+
+  void folderMenus() {
+    MakeWorkspace(Root(), {"road1"});
+    Harness h(Root());
+    auto trigger = [&](const char* name) {
+      QAction* action = h.window->findChild<QAction*>(QString::fromUtf8(name));
+      QVERIFY(action);
+      action->trigger();
+    };
+    h.dialogs.entries.clear();  // the start-up selection's message (no alignment)
+    trigger("关于1");
+    QCOMPARE(h.dialogs.entries.size(), size_t(1));
+    QCOMPARE(h.dialogs.entries[0].caption, std::string("关于"));
+    QVERIFY(h.dialogs.entries[0].text.find("Qelvix 5.0") != std::string::npos);
+
+    trigger("工具文件");
+    trigger("项目文件");
+    QCOMPARE(h.launcher.opened.size(), size_t(2));
+    QCOMPARE(fs::weakly_canonical(h.launcher.opened[0]), fs::weakly_canonical(Root()));
+    QCOMPARE(fs::weakly_canonical(h.launcher.opened[1]), fs::weakly_canonical(Root() / "road1"));
+
+    h.dialogs.answers = {true};
+    QTest::mouseClick(h.Find<QPushButton>("删除项目"), Qt::LeftButton);
+    h.dialogs.entries.clear();
+    trigger("项目文件");
+    QCOMPARE(h.launcher.opened.size(), size_t(2));
+    QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{"请选择或新建一个项目！"});
+  }
+
+  // The clock: the weekday comes from a table, not from the system locale.
+  void clockText_data() {
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Saturday") << QDateTime(QDate(2020, 8, 1), QTime(0, 0, 0))
+                              << QStringLiteral("2020-08-01 00:00:00  星期六");
+    QTest::newRow("Sunday") << QDateTime(QDate(2024, 3, 10), QTime(23, 59, 58))
+                            << QStringLiteral("2024-03-10 23:59:58  星期日");
+    QTest::newRow("Monday") << QDateTime(QDate(2024, 3, 11), QTime(7, 5, 9))
+                            << QStringLiteral("2024-03-11 07:05:09  星期一");
+  }
+  void clockText() {
+    QFETCH(QDateTime, time);
+    QFETCH(QString, text);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(ClockText(time), text);
+    QLocale::setDefault(QLocale::c());
+  }
+
+ private:
+  fs::path Root() const { return fs::path(dir_->path().toStdString()) / "ws"; }
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
