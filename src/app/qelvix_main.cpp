@@ -23,9 +23,11 @@
 #include "platform/app_context.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_drawing_host.h"
 #include "platform/qt_launcher.h"
 #include "platform/qt_strings.h"
 #include "platform/window_factory.h"
+#include "platform/workbook_host.h"
 #include "workspace/about.h"
 #include "workspace/main_window.h"
 #include "workspace/session.h"
@@ -201,8 +203,10 @@ int main(int argc, char** argv) {
   ConsoleDialogs consoleDialogs;
   QtClipboard clipboard;
   QtLauncher launcher;
-  AppContext context{session, screenshots ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs,
-                     clipboard, launcher};
+  Dialogs& dialogs = screenshots ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs;
+  FileWorkbookHost workbooks(session.workspace.Root(), launcher);
+  QtDrawingHost drawing(dialogs);
+  AppContext context{session, dialogs, clipboard, launcher, &drawing, &workbooks};
 
   WindowFactory factory;
   AddSiteToolWindows(factory);

@@ -1,6 +1,9 @@
 #include "tools/qt_site_tool_windows.h"
 
+#include "platform/workbook_host.h"
+#include "tools/arc_batch_table.h"
 #include "tools/arc_chord_rise_window.h"
+#include "tools/arc_drawing.h"
 #include "tools/arc_points_window.h"
 #include "tools/clothoid_between_curves_window.h"
 #include "tools/coordinate_tools_window.h"
@@ -9,16 +12,33 @@
 #include "tools/single_vertical_curve_window.h"
 #include "tools/spiral_parameters_window.h"
 #include "tools/steel_weight_window.h"
+#include "tools/vertical_curve_batch_table.h"
 
 namespace qelvix {
 
+namespace {
+
+// Shows a finished table through the program's workbook host, when it has one.
+void ShowTable(AppContext& context, const std::optional<Workbook>& table) {
+  if (table && context.workbooks) context.workbooks->Show(*table);
+}
+
+}  // namespace
+
 SiteToolHooks DefaultSiteToolHooks() {
   SiteToolHooks hooks;
-  // Connected where the drawing helpers and the workbook tables live:
-  //   hooks.verticalCurveBatch = …;  // single vertical curve table
-  //   hooks.arcDrawPoint = …;        // point on the arc into the drawing
-  //   hooks.arcDrawArc = …;          // arc and construction lines into the drawing
-  //   hooks.arcBatch = …;            // arc coordinate table
+  hooks.verticalCurveBatch = [](AppContext& context, const VerticalCurveBatchRequest& request) {
+    ShowTable(context, VerticalCurveBatchTable(request, context.dialogs));
+  };
+  hooks.arcDrawPoint = [](AppContext& context, const ArcPoints& arc) {
+    DrawArcPoint(context.drawing, context.session.cadMaximize, context.dialogs, arc);
+  };
+  hooks.arcDrawArc = [](AppContext& context, const ArcPoints& arc) {
+    DrawArcWithPoints(context.drawing, context.session.cadMaximize, context.dialogs, arc);
+  };
+  hooks.arcBatch = [](AppContext& context, const ArcPoints& arc, const ArcBatchFields& fields) {
+    ShowTable(context, ArcBatchTable(arc, fields, context.dialogs));
+  };
   return hooks;
 }
 
@@ -58,7 +78,7 @@ void AddSiteToolWindows(WindowFactory& factory, const SiteToolHooks& hooks) {
           [&context, hook = hooks.arcDrawArc](const ArcPoints& arc) { hook(context, arc); });
     if (hooks.arcBatch)
       window->SetBatchHook([&context, hook = hooks.arcBatch](
-                               const ArcPoints& arc, const ArcBatchRequest& request) {
+                               const ArcPoints& arc, const ArcBatchFields& request) {
         hook(context, arc, request);
       });
     return window;
