@@ -66,19 +66,4 @@ LineElement ArcLineElement(const ArcPoints& arc, double startChainage) {
   return element;
 }
 
-std::optional<ArcBatchRequest> PrepareArcBatch(const std::string& k1, const std::string& k2,
-                                               const std::string& k3, const std::string& k4,
-                                               Dialogs& dialogs) {
-  if (k1.empty() || k2.empty() || k3.empty() || k4.empty()) {
-    dialogs.ShowMessage(kArcBatchMissingText, kCaptionNotice);
-    return std::nullopt;
-  }
-  ArcBatchRequest request{Val(k1), Val(k2), std::fabs(Val(k3)), Val(k4)};
-  if (request.step == 0) {
-    dialogs.ShowMessage(kArcBatchZeroStepText, kCaptionNotice);
-    return std::nullopt;
-  }
-  return request;
-}
-
 }  // namespace qelvix

@@ -4,7 +4,6 @@
 // turning right; 0 stands for a practically straight arc of 10,000,000 m.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "alignment/line_element.h"
@@ -53,20 +52,5 @@ ArcPoints ComputeArcPoints(const ArcPointsFields& fields, Dialogs& dialogs);
 // The arc as one line element from startChainage to startChainage + S, for
 // evaluating points along it by chainage.
 LineElement ArcLineElement(const ArcPoints& arc, double startChainage);
-
-// The batch panel's fields, checked: chainage given to P1 (K1), last
-// chainage (K2), side offset (K3, its absolute value) and step (K4).
-struct ArcBatchRequest {
-  double startChainage = 0;
-  double endChainage = 0;
-  double sideOffset = 0;  // >= 0
-  double step = 0;        // not 0
-};
-inline constexpr const char* kArcBatchZeroStepText = "桩间距不能为0，请输入非0的桩间距！";
-// std::nullopt after a message (caption "提示") when a field is empty or the
-// step is 0 (it would never reach the last chainage).
-std::optional<ArcBatchRequest> PrepareArcBatch(const std::string& k1, const std::string& k2,
-                                               const std::string& k3, const std::string& k4,
-                                               Dialogs& dialogs);
 
 }  // namespace qelvix

@@ -134,9 +134,9 @@ void ArcPointsWindow::DrawArc() {
 
 void ArcPointsWindow::Batch() {
   if (!CircleCompute().valid) return;
-  const auto request = PrepareArcBatch(FieldText(F("K1")), FieldText(F("K2")), FieldText(F("K3")),
-                                       FieldText(F("K4")), context_.dialogs);
-  if (request && batchHook_) batchHook_(last_, *request);
+  const ArcBatchFields fields{FieldText(F("K1")), FieldText(F("K2")), FieldText(F("K3")),
+                              FieldText(F("K4"))};
+  if (batchHook_) batchHook_(last_, fields);
 }
 
 }  // namespace qelvix

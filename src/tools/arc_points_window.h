@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/app_context.h"
+#include "tools/arc_batch_table.h"
 #include "tools/arc_points.h"
 
 class QCheckBox;
@@ -24,9 +25,9 @@ class ArcPointsWindow : public QWidget {
 
   // "单点绘制" (the wanted point) and "绘制圆弧" (the arc and its construction
   // lines) receive the results of a successful computation; "批量计算"
-  // receives them with the checked batch fields.
+  // receives them with the batch fields as typed (checked by the table).
   using DrawHook = std::function<void(const ArcPoints&)>;
-  using BatchHook = std::function<void(const ArcPoints&, const ArcBatchRequest&)>;
+  using BatchHook = std::function<void(const ArcPoints&, const ArcBatchFields&)>;
   void SetDrawPointHook(DrawHook hook) { drawPointHook_ = std::move(hook); }
   void SetDrawArcHook(DrawHook hook) { drawArcHook_ = std::move(hook); }
   void SetBatchHook(BatchHook hook) { batchHook_ = std::move(hook); }

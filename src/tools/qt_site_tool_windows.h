@@ -7,6 +7,7 @@
 
 #include "platform/app_context.h"
 #include "platform/window_factory.h"
+#include "tools/arc_batch_table.h"
 #include "tools/arc_points.h"
 #include "tools/single_vertical_curve.h"
 
@@ -21,8 +22,8 @@ struct SiteToolHooks {
   std::function<void(AppContext&, const ArcPoints&)> arcDrawPoint;
   // 圆弧, "绘制圆弧": draw the arc and its construction lines.
   std::function<void(AppContext&, const ArcPoints&)> arcDrawArc;
-  // 圆弧, "批量计算": the arc and the checked batch fields, to be written as a table.
-  std::function<void(AppContext&, const ArcPoints&, const ArcBatchRequest&)> arcBatch;
+  // 圆弧, "批量计算": the arc and the batch fields as typed, to be written as a table.
+  std::function<void(AppContext&, const ArcPoints&, const ArcBatchFields&)> arcBatch;
 };
 
 // The hooks the program connects (see qt_site_tool_windows.cpp).

@@ -251,7 +251,7 @@ void MainWindow::BuildUi() {
 
   // Bottom line: a notice and the clock.
   auto* bottom = new QHBoxLayout;
-  auto* notice = new QLabel(U("左侧计算需先选择项目；小工具无需项目。"), central);
+  auto* notice = new QLabel(U("项目计算需先选择或新建项目；小工具无需项目。"), central);
   NameControl(notice, QStringLiteral("Label2"), notice->text());
   notice->setStyleSheet(QStringLiteral("color: #606060;"));
   label4_ = new QLabel(U("2020-08-01 00:00:00  星期六"), central);

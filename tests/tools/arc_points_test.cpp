@@ -102,20 +102,5 @@ TEST(ArcPoints, RejectedInput) {
   EXPECT_EQ(dialogs.entries[1].caption, "提示");
 }
 
-TEST(ArcPoints, BatchChecks) {
-  RecordingDialogs dialogs;
-  const auto request = PrepareArcBatch("0", "15.708", "-5", "5", dialogs);
-  ASSERT_TRUE(request.has_value());
-  EXPECT_DOUBLE_EQ(request->sideOffset, 5);  // the absolute value
-  EXPECT_DOUBLE_EQ(request->endChainage, 15.708);
-  EXPECT_FALSE(PrepareArcBatch("0", "", "5", "5", dialogs));
-  EXPECT_FALSE(PrepareArcBatch("0", "15.708", "5", "0", dialogs));  // would never end
-  ASSERT_EQ(dialogs.entries.size(), 2u);
-  EXPECT_EQ(dialogs.entries[0].text,
-            "缺少批量计算数据，请输入起点桩号、终点桩号、偏距、桩间距！");
-  EXPECT_EQ(dialogs.entries[0].caption, "提示");
-  EXPECT_EQ(dialogs.entries[1].text, kArcBatchZeroStepText);
-}
-
 }  // namespace
 }  // namespace qelvix

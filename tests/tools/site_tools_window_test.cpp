@@ -162,6 +162,11 @@ class SiteToolsWindowTest : public QObject {
     QCOMPARE(Text("B4"), QStringLiteral("2.466"));
     QTest::keyClicks(Field("A1"), QStringLiteral("ab,"));  // letters are refused
     QCOMPARE(Text("A1"), QStringLiteral("20"));
+    QTest::keyClick(Field("A1"), Qt::Key_Backspace);  // Backspace passes
+    QCOMPARE(Text("A1"), QStringLiteral("2"));
+    QCOMPARE(Text("B1"), QStringLiteral("0.025"));  // 0.006165376·4
+    QTest::keyClicks(Field("A1"), QStringLiteral("0"));
+    QCOMPARE(Text("B1"), QStringLiteral("2.466"));
     Type("A2", QStringLiteral("60"));
     Type("A3", QStringLiteral("3.5"));
     QCOMPARE(Text("B2"), QStringLiteral("4.877"));
@@ -446,10 +451,10 @@ class SiteToolsWindowTest : public QObject {
   void arcPoints() {
     auto* w = static_cast<ArcPointsWindow*>(Open("圆弧坐标1"));
     int drawnPoints = 0, drawnArcs = 0;
-    std::optional<ArcBatchRequest> batch;
+    std::optional<ArcBatchFields> batch;
     w->SetDrawPointHook([&](const ArcPoints& arc) { drawnPoints += arc.valid; });
     w->SetDrawArcHook([&](const ArcPoints& arc) { drawnArcs += arc.valid; });
-    w->SetBatchHook([&](const ArcPoints&, const ArcBatchRequest& r) { batch = r; });
+    w->SetBatchHook([&](const ArcPoints&, const ArcBatchFields& f) { batch = f; });
     QCOMPARE(Text("L"), QStringLiteral("0"));
     QCOMPARE(Text("D"), QStringLiteral("0"));
     Type("X1", QStringLiteral("0"));
@@ -482,8 +487,8 @@ class SiteToolsWindowTest : public QObject {
     Screenshot("08_圆弧坐标.png");
     Click("批量");
     QVERIFY(batch.has_value());
-    QCOMPARE(batch->sideOffset, 5.0);
-    QCOMPARE(batch->endChainage, 15.708);
+    QCOMPARE(batch->sideOffset, std::string("5"));
+    QCOMPARE(batch->endChainage, std::string("15.708"));
     // A chord longer than the diameter: message, results cleared, nothing drawn.
     Type("R", QStringLiteral("7"));
     Click("绘点");
