@@ -15,6 +15,7 @@
 #include "alignment/number_rules.h"
 #include "alignment/project_engine.h"
 #include "platform/dialogs.h"
+#include "platform/stream_dialogs.h"
 #include "platform/text_file.h"
 #include "workspace/workspace.h"
 
@@ -50,23 +51,6 @@ constexpr const char* kUsage =
 constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
-
-// Messages of the core go to standard error; questions are answered "no".
-class StreamDialogs : public Dialogs {
- public:
-  explicit StreamDialogs(std::ostream& err) : err_(err) {}
-  void ShowMessage(const std::string& text, const std::string&) override {
-    err_ << "qelvix-cli: " << text << '\n';
-  }
-  bool ConfirmOkCancel(const std::string&, const std::string&) override { return false; }
-  bool ConfirmYesNo(const std::string&, const std::string&) override { return false; }
-  std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-
- private:
-  std::ostream& err_;
-};
 
 // ---- argument parsing --------------------------------------------------
 
@@ -516,7 +500,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& executableFo
                 << "\" is empty or missing; name one with --project NAME\n";
     return kExitUsage;
   }
-  StreamDialogs dialogs(streams.err);
+  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
   if (!workspace.CheckProjectFolders(options.project, dialogs)) {
     streams.err << "qelvix-cli: project \"" << options.project << "\" is not usable in workspace \""
                 << options.workspace << "\"\n";

@@ -16,6 +16,7 @@
 #include "params/route_parameter_export.h"
 #include "params/route_parameter_import.h"
 #include "platform/dialogs.h"
+#include "platform/stream_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/workbook_host.h"
 #include "workspace/workspace.h"
@@ -28,22 +29,6 @@ namespace fs = std::filesystem;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-class StderrDialogs : public Dialogs {
- public:
-  explicit StderrDialogs(std::ostream& err) : err_(err) {}
-  void ShowMessage(const std::string& text, const std::string&) override {
-    err_ << "qelvix-cli: " << text << '\n';
-  }
-  bool ConfirmOkCancel(const std::string&, const std::string&) override { return false; }
-  bool ConfirmYesNo(const std::string&, const std::string&) override { return false; }
-  std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-
- private:
-  std::ostream& err_;
-};
 
 // The parameter folder of the chosen project, or std::nullopt after a
 // message on standard error.
@@ -81,7 +66,7 @@ bool OneFileArgument(const CliOptions& options, const char* command, CliStreams 
 
 int CliExportXlsx(const CliOptions& options, CliStreams streams) {
   if (!OneFileArgument(options, "export-xlsx", streams)) return kExitUsage;
-  StderrDialogs dialogs(streams.err);
+  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
   auto folder = ParameterFolderOf(options, "export-xlsx", streams, dialogs);
   if (!folder) return kExitUsage;
   RecordingLauncher launcher;  // the command line opens nothing
@@ -98,7 +83,7 @@ int CliExportXlsx(const CliOptions& options, CliStreams streams) {
 
 int CliImportXlsx(const CliOptions& options, CliStreams streams) {
   if (!OneFileArgument(options, "import-xlsx", streams)) return kExitUsage;
-  StderrDialogs dialogs(streams.err);
+  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
   auto folder = ParameterFolderOf(options, "import-xlsx", streams, dialogs);
   if (!folder) return kExitUsage;
   fs::path file(options.rest.front());
