@@ -24,6 +24,7 @@
 #include "drawing/cad_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/drawing_host.h"
+#include "platform/stream_dialogs.h"
 #include "platform/text_file.h"
 
 namespace qelvix {
@@ -38,22 +39,6 @@ constexpr const char* kPlotUsage =
     "usage: qelvix-cli [--input FILE] plot --output FILE.dxf [--close] [--labels] "
     "[--elevations] [--height H]\n"
     "  input lines: id,x,y[,z]   (x northing, y easting)\n";
-
-class StderrDialogs : public Dialogs {
- public:
-  explicit StderrDialogs(std::ostream& err) : err_(err) {}
-  void ShowMessage(const std::string& text, const std::string&) override {
-    err_ << "qelvix-cli: " << text << '\n';
-  }
-  bool ConfirmOkCancel(const std::string&, const std::string&) override { return false; }
-  bool ConfirmYesNo(const std::string&, const std::string&) override { return false; }
-  std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
-    return {};
-  }
-
- private:
-  std::ostream& err_;
-};
 
 struct PlotOptions {
   std::string output;
@@ -221,7 +206,7 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
   }
 
   HeadlessDrawingHost host;
-  StderrDialogs dialogs(streams.err);
+  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
   CadConnection cad = CadConnect(&host, false, dialogs);
 
   CadSetLayer(cad, 2);

@@ -557,6 +557,49 @@ PolygonProperties PolygonAreaCentroid(const std::vector<DrawingPoint>& polygon) 
   return out;
 }
 
+HatchShape SolidHatchFrom(const std::vector<const Entity*>& boundary) {
+  HatchShape hatch;
+  auto& loop = hatch.outerLoop;
+  auto arcPoints = [](const DrawingPoint& c, double r, double start, double sweep) {
+    std::vector<DrawingPoint> pts;
+    const int steps = std::max(8, static_cast<int>(sweep / (kFullCircle / 144)) + 1);
+    for (int k = 0; k <= steps; ++k) {
+      const double a = start + sweep * k / steps;
+      pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a), 0});
+    }
+    return pts;
+  };
+  for (const Entity* e : boundary) {
+    if (!e) continue;
+    std::vector<DrawingPoint> piece;
+    if (const auto* l = e->As<LineShape>()) {
+      piece = {l->start, l->end};
+    } else if (const auto* a = e->As<ArcShape>()) {
+      double sweep = NormalizeAngle(a->endAngleRad - a->startAngleRad);
+      if (sweep == 0) sweep = kFullCircle;
+      piece = arcPoints(a->centre, a->radius, a->startAngleRad, sweep);
+    } else if (const auto* c = e->As<CircleShape>()) {
+      piece = arcPoints(c->centre, c->radius, 0, kFullCircle);
+    } else if (const auto* p = e->As<PolylineShape>()) {
+      piece = PolylinePath(*p);
+    }
+    if (piece.empty()) continue;
+    if (!loop.empty()) {
+      const auto& end = loop.back();
+      const double toFront = std::hypot(piece.front().x - end.x, piece.front().y - end.y);
+      const double toBack = std::hypot(piece.back().x - end.x, piece.back().y - end.y);
+      if (toBack < toFront) std::reverse(piece.begin(), piece.end());
+    }
+    for (const auto& q : piece)
+      if (loop.empty() || std::hypot(q.x - loop.back().x, q.y - loop.back().y) > 1e-12)
+        loop.push_back({q.x, q.y, 0});
+  }
+  if (loop.size() > 1 && std::hypot(loop.front().x - loop.back().x,
+                                    loop.front().y - loop.back().y) <= 1e-12)
+    loop.pop_back();
+  return hatch;
+}
+
 Entity* HitTest(DrawingDocument& document, double x, double y, double tolerance) {
   Entity* best = nullptr;
   double bestDistance = std::numeric_limits<double>::infinity();

@@ -302,6 +302,12 @@ struct PolygonProperties {
 };
 PolygonProperties PolygonAreaCentroid(const std::vector<DrawingPoint>& polygon);
 
+// A solid hatch whose outer loop runs along the boundary entities (the
+// automation's AppendOuterLoop): lines, arcs, circles and polylines, joined
+// end to end in the order given; a piece is reversed when its far end is the
+// one nearer to the loop so far. Arcs become short chords.
+HatchShape SolidHatchFrom(const std::vector<const Entity*>& boundary);
+
 // The model-space entity nearest to (x, y) within tolerance (drawing units),
 // or nullptr. Texts and hatches are hit anywhere inside; among equal
 // distances the later (upper) entity wins.

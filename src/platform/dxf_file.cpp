@@ -3,6 +3,7 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "platform/temporary_sibling.h"
 #include "platform/text_file.h"
+#include "platform/utf8.h"
 
 namespace qelvix {
 
@@ -26,36 +28,6 @@ constexpr int kHandleStyleTable = 0x3;
 constexpr int kHandleRootDictionary = 0xC;
 
 // ---- Text encoding ----------------------------------------------------------
-
-size_t Utf8Length(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-char32_t DecodeUtf8At(std::string_view s, size_t i, size_t len) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  char32_t cp = len == 4 ? (c & 0x07) : len == 3 ? (c & 0x0F) : len == 2 ? (c & 0x1F) : c;
-  for (size_t k = 1; k < len && i + k < s.size(); ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 size_t CountQuestionMarks(std::string_view s) {
   size_t n = 0;
@@ -141,6 +113,22 @@ TextAlignment AlignmentOf(int h, int v) {
       {TextAlignment::kBottomLeft, TextAlignment::kBottomCenter, TextAlignment::kBottomRight}};
   return table[row][col];
 }
+
+// dxflib's writer formats reals into a fixed buffer that a very large value
+// overflows; this one writes the shortest exact decimal form instead, with
+// "." whatever the locale.
+class SafeWriter : public DL_WriterA {
+ public:
+  SafeWriter(const char* file, DL_Codes::version version) : DL_WriterA(file, version) {}
+  void dxfReal(int gc, double value) const override {
+    if (!std::isfinite(value)) value = 0;
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+    dxfString(gc, text);
+  }
+};
 
 bool Finite(const DrawingPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -270,7 +258,7 @@ class DxfWriter {
     dw_.tableLayers(static_cast<int>(doc_.Layers().size() + extraLayers_.size()));
     auto write = [&](const std::string& name, int color, int lineweight, bool on) {
       if (color < 1 || color > 255) color = 7;
-      dxf_.writeLayer(dw_, DL_LayerData(Encode(name), 0, !on),
+      dxf_.writeLayer(dw_, DL_LayerData(Encode(name), 0, false),
                       DL_Attributes("", on ? color : -color, lineweight, "CONTINUOUS", 1.0));
     };
     for (const auto& l : doc_.Layers()) write(l.name, l.color, l.lineweight, l.on);
@@ -819,11 +807,15 @@ class DxfReader : public DL_CreationAdapter {
     h.pattern = d.solid ? "SOLID" : Decode(d.pattern);
     pendingHatch_ = h;
     pendingAttributes_ = attributes;
-    hatchLoops_ = 0;
+    outerLoopDone_ = false;
   }
-  void addHatchLoop(const DL_HatchLoopData&) override { ++hatchLoops_; }
+  // The outer loop is the first loop with edges (dxflib may report an empty
+  // loop before a polyline boundary).
+  void addHatchLoop(const DL_HatchLoopData&) override {
+    if (pendingHatch_ && !pendingHatch_->outerLoop.empty()) outerLoopDone_ = true;
+  }
   void addHatchEdge(const DL_HatchEdgeData& e) override {
-    if (!pendingHatch_ || hatchLoops_ != 1) return;  // the outer loop only
+    if (!pendingHatch_ || outerLoopDone_) return;
     auto& loop = pendingHatch_->outerLoop;
     auto add = [&](double x, double y) {
       if (loop.empty() || loop.back().x != x || loop.back().y != y) loop.push_back({x, y, 0});
@@ -895,29 +887,38 @@ class DxfReader : public DL_CreationAdapter {
   std::optional<PolylineShape> pendingPolyline_;
   std::optional<HatchShape> pendingHatch_;
   DL_Attributes pendingAttributes_;
-  int hatchLoops_ = 0;
+  bool outerLoopDone_ = false;
   std::string mtextChunks_;
 };
 
 }  // namespace
 
+namespace {
+bool IsPlainAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 std::string EncodeDxfText(std::string_view utf8) {
-  const std::string clean = WithoutControlCharacters(utf8);
+  const std::string clean = RepairUtf8(WithoutControlCharacters(utf8));
+  if (IsPlainAscii(clean)) return clean;  // the same bytes in GBK
   const std::string whole = Utf8ToGbk(clean);
   if (CountQuestionMarks(whole) == CountQuestionMarks(clean)) return whole;
   // Some character has no GBK form: convert one character at a time and
   // write the missing ones as \U+XXXX.
   std::string out;
   for (size_t i = 0; i < clean.size();) {
-    const size_t len = std::min(Utf8Length(static_cast<unsigned char>(clean[i])), clean.size() - i);
+    const size_t len = std::max<size_t>(Utf8SequenceLength(std::string_view(clean).substr(i)), 1);
     const std::string_view one(clean.data() + i, len);
     const std::string gbk = len == 1 ? std::string(one) : Utf8ToGbk(one);
-    if (len > 1 && gbk == "?" && DecodeUtf8At(clean, i, len) > 0xFFFF) {
+    if (len > 1 && gbk == "?" && DecodeUtf8(std::string_view(clean).substr(i), len) > 0xFFFF) {
       out += '?';  // \U+ holds four hex digits: characters beyond them cannot be written
     } else if (len > 1 && gbk == "?") {
       char buffer[16];
       std::snprintf(buffer, sizeof buffer, "\\U+%04X",
-                    static_cast<unsigned>(DecodeUtf8At(clean, i, len)));
+                    static_cast<unsigned>(DecodeUtf8(std::string_view(clean).substr(i), len)));
       out += buffer;
     } else {
       out += gbk;
@@ -928,7 +929,8 @@ std::string EncodeDxfText(std::string_view utf8) {
 }
 
 std::string DecodeDxfText(std::string_view bytes, bool utf8File) {
-  const std::string text = utf8File ? std::string(bytes) : GbkToUtf8(bytes);
+  const std::string text = (utf8File || IsPlainAscii(bytes)) ? std::string(bytes) : GbkToUtf8(bytes);
+  if (text.find('\\') == std::string::npos) return text;
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 7 <= text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') &&
@@ -961,7 +963,16 @@ DxfWriteResult WriteDxf(const DrawingDocument& document, const std::filesystem::
   bool written = false;
   try {
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(temp.c_str(), DL_Codes::AC1015));
+    // out() also sets the version the DL_Dxf writes; its own writer is
+    // replaced by the safe one on the same (still empty) file.
+    std::unique_ptr<DL_WriterA> probe(dxf.out(temp.c_str(), DL_Codes::AC1015));
+    std::unique_ptr<SafeWriter> dw;
+    if (probe) {
+      probe->close();
+      probe.reset();
+      dw = std::make_unique<SafeWriter>(temp.c_str(), DL_Codes::AC1015);
+      if (dw->openFailed()) dw.reset();
+    }
     if (dw) {
       DxfWriter(document, dxf, *dw).Write();
       dw->close();

@@ -144,6 +144,22 @@ TEST(DrawingDocumentTest, BulgedSegmentsBecomeArcs) {
   EXPECT_NEAR(minY, -5, 0.05);
 }
 
+TEST(DrawingDocumentTest, SolidHatchFromAnArcAndALine) {
+  // The left half of a circle of radius 2 about (0, 10): the arc from π/2 to
+  // 3π/2 and the diameter. Half
+  // disc: area 2π, centroid 4r/(3π) = 0.8488 left of the centre.
+  Entity arc;
+  arc.shape = ArcShape{{0, 10, 0}, 2, kPi / 2, 3 * kPi / 2};
+  Entity line;
+  line.shape = LineShape{{0, 12, 0}, {0, 8, 0}};  // runs against the loop: reversed
+  const HatchShape h = SolidHatchFrom({&arc, &line});
+  EXPECT_EQ(h.pattern, "SOLID");
+  const PolygonProperties props = PolygonAreaCentroid(h.outerLoop);
+  EXPECT_NEAR(props.area, 2 * kPi, 2 * kPi * 0.001);
+  EXPECT_NEAR(props.centroid.x, -8 / (3 * kPi), 1e-3);
+  EXPECT_NEAR(props.centroid.y, 10, 1e-9);
+}
+
 TEST(DrawingDocumentTest, HitTestFindsTheNearestEntityWithinTolerance) {
   DrawingDocument doc;
   Entity& line = doc.Add(LineShape{{0, 0, 0}, {100, 0, 0}});

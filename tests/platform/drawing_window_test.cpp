@@ -116,6 +116,9 @@ class DrawingWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(w));
     host.ZoomExtents();
     QApplication::processEvents();
+    // A pick that a failed check left waiting is cancelled, so the test
+    // fails instead of hanging.
+    QTimer::singleShot(10000, w, [&host] { host.CancelPick(); });
   }
 
  private slots:
@@ -196,12 +199,14 @@ class DrawingWindowTest : public QObject {
     DrawingViewWidget* view = host.Window()->View();
     const DrawingPoint target{50, 30, 0};
     QString promptDuringPick;
+    bool waiting = false;
     QTimer::singleShot(0, view, [&] {
       promptDuringPick = host.Window()->PromptText();
-      QCOMPARE(host.State(), QtDrawingHost::PickState::kWaiting);
+      waiting = host.State() == QtDrawingHost::PickState::kWaiting;
       Click(view, target);
     });
     const auto p = host.GetPoint("请拾取点1:");
+    QVERIFY(waiting);
     QVERIFY(p.has_value());
     QCOMPARE(promptDuringPick, QStringLiteral("请拾取点1:"));
     const double pixel = 1 / view->Viewport().scale;
@@ -233,19 +238,23 @@ class DrawingWindowTest : public QObject {
     Prepare(host);
     DrawingViewWidget* view = host.Window()->View();
     // A click on empty space first (the pick keeps waiting), then on the
-    // first segment of the centre line, survey (50, 0) = drawing (0, 50).
+    // first segment of the centre line, drawing (50, 0).
+    bool waitingAfterMiss = false;
+    QString promptAfterMiss;
     QTimer::singleShot(0, view, [&] {
       Click(view, {-100, -100, 0});
-      QCOMPARE(host.State(), QtDrawingHost::PickState::kWaiting);
-      QVERIFY(host.Window()->PromptText().contains(QStringLiteral("未选中对象")));
-      Click(view, {0, 50, 0});
+      waitingAfterMiss = host.State() == QtDrawingHost::PickState::kWaiting;
+      promptAfterMiss = host.Window()->PromptText();
+      Click(view, {50, 0, 0});
     });
     const auto pick = host.GetEntity("请选则多段线:");
+    QVERIFY(waitingAfterMiss);
+    QVERIFY(promptAfterMiss.contains(QStringLiteral("未选中对象")));
     QVERIFY(pick.has_value());
     QVERIFY(pick->entity != nullptr);
     QCOMPARE(QString::fromStdString(ObjectName(*pick->entity)), QStringLiteral("AcDbPolyline"));
     QCOMPARE(Coordinates(*pick->entity).size(), size_t(6));
-    QVERIFY(std::fabs(pick->point.y - 50) < 2);
+    QVERIFY(std::fabs(pick->point.x - 50) < 1);
   }
 
   void areaCommandRunsWithPicksFromTheWindow() {
@@ -261,8 +270,8 @@ class DrawingWindowTest : public QObject {
     // next pick; Esc ends it.
     QTimer::singleShot(50, view, [&] { Click(view, {170, 7.5, 0}); });  // the hatch: refused
     QTimer::singleShot(100, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
-    QTRY_VERIFY(host.CommandRunning());
-    QTRY_VERIFY(!host.CommandRunning());
+    QTest::qWait(400);  // the command picks (in its own loop) and ends with the Esc
+    QVERIFY(!host.CommandRunning());
     QCOMPARE(host.Document().ModelSpace().size(), before);
 
     // A closed polyline: 20 × 10 m, area 200.
@@ -275,8 +284,8 @@ class DrawingWindowTest : public QObject {
     QVERIFY(host.SendCommand("mj"));
     QTimer::singleShot(50, view, [&] { Click(view, {220, 5, 0}); });
     QTimer::singleShot(100, view, [&] { QTest::keyClick(view, Qt::Key_Escape); });
-    QTRY_VERIFY(host.CommandRunning());
-    QTRY_VERIFY(!host.CommandRunning());
+    QTest::qWait(400);
+    QVERIFY(!host.CommandRunning());
     const auto* label = host.Document().ModelSpace().back().As<TextShape>();
     QVERIFY(label != nullptr);
     QCOMPARE(QString::fromStdString(label->text), QStringLiteral("面积=200.000平方米"));
@@ -284,7 +293,7 @@ class DrawingWindowTest : public QObject {
     QCOMPARE(label->position.y, 5.0);
   }
 
-  void wheelZoomKeepsThePointUnderTheCursor() {
+  void wheelZoomsAboutTheCursorAndDragPans() {
     RecordingDialogs dialogs;
     QtDrawingHost host(dialogs);
     DrawSamplePlan(host, dialogs);
@@ -300,6 +309,30 @@ class DrawingWindowTest : public QObject {
     const DrawingPoint after = view->ToWorld(at);
     QVERIFY(std::fabs(after.x - before.x) < 1e-6);
     QVERIFY(std::fabs(after.y - before.y) < 1e-6);
+
+    // A middle-button drag of 100 pixels right and 50 down moves the drawing
+    // with the cursor: the view's centre goes 100 pixels left and 50 up.
+    const double s = view->Viewport().scale;
+    const double cx = view->Viewport().centreX, cy = view->Viewport().centreY;
+    const QPointF from(400, 300), to(500, 350);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::MiddleButton,
+                     Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::MiddleButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::sendEvent(view, &move);
+    QApplication::sendEvent(view, &release);
+    QVERIFY(std::fabs(view->Viewport().centreX - (cx - 100 / s)) < 1e-9);
+    QVERIFY(std::fabs(view->Viewport().centreY - (cy + 50 / s)) < 1e-9);
+
+    // Zoom to extents brings the whole drawing back into the window.
+    host.ZoomExtents();
+    const DrawingBox box = host.Document().Extents();
+    const QRectF shown = QRectF(view->ToDevice({box.minX, box.maxY, 0}),
+                                view->ToDevice({box.maxX, box.minY, 0}));
+    QVERIFY(QRectF(view->rect()).contains(shown));
   }
 };
 

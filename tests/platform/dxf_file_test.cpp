@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -84,6 +85,9 @@ class DxfFileTest : public ::testing::Test {
     host.document.Add(ground);
     host.document.SetVariable("PDMODE", 2);
     host.document.SetVariable("PDSIZE", 2);
+    Layer& hidden = host.document.AddLayer("隐藏层");
+    hidden.on = false;
+    hidden.color = 5;
     CadSetLayer(cad, 3);
     CadSetTextStyle(cad, 0);
   }
@@ -104,6 +108,7 @@ TEST_F(DxfFileTest, HelperDrawingPassesTheIndependentReader) {
   EXPECT_TRUE(HasLine(s, "LAYER 道路中心线 color=7 lineweight=25"));
   EXPECT_TRUE(HasLine(s, "LAYER 点 color=2 lineweight=-3"));
   EXPECT_TRUE(HasLine(s, "LAYER 征地界桩 color=1 lineweight=25"));
+  EXPECT_TRUE(HasLine(s, "LAYER 隐藏层 color=-5 lineweight=-3"));  // off: negative colour
   EXPECT_TRUE(HasLine(s, "STYLE 宋体 font=simsun.ttc"));
   EXPECT_TRUE(HasLine(s, "STYLE 文本体 font=txt"));
   EXPECT_TRUE(HasLine(s, "MODEL LWPOLYLINE layer=道路中心线 color=256 lineweight=-1 closed=0 "
@@ -156,7 +161,9 @@ TEST_F(DxfFileTest, ReadingBringsBackWhatWasWritten) {
     EXPECT_EQ(a.Layers()[i].name, b.Layers()[i].name);
     EXPECT_EQ(a.Layers()[i].color, b.Layers()[i].color);
     EXPECT_EQ(a.Layers()[i].lineweight, b.Layers()[i].lineweight);
+    EXPECT_EQ(a.Layers()[i].on, b.Layers()[i].on);  // an off layer used to come back on
   }
+  EXPECT_FALSE(b.FindLayer("隐藏层")->on);
   EXPECT_EQ(b.ActiveLayer(), "桩号标注");
   EXPECT_EQ(b.ActiveTextStyle(), "Standard");
   EXPECT_EQ(b.variables.pdmode, 2);
@@ -274,6 +281,78 @@ TEST_F(DxfFileTest, ReadingBadFilesFailsCleanly) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(dir / "half.dxf", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   (void)ReadDxf(dir / "half.dxf");
+}
+
+TEST_F(DxfFileTest, ReadsADrawingOfAnotherProgram) {
+  // AutoCAD 2018 format (UTF-8) written by ezdxf: texts, an MTEXT, a hatch
+  // with a polyline boundary, a block insert and a 3D polyline.
+  const fs::path file = dir / "other.dxf";
+  const std::string script =
+      "import ezdxf\n"
+      "doc = ezdxf.new('R2018')\n"
+      "doc.layers.add('地面线', color=4)\n"
+      "m = doc.modelspace()\n"
+      "m.add_lwpolyline([(0, 0), (10, 0), (10, 5)], close=True, dxfattribs={'layer': '地面线'})\n"
+      "m.add_text('桩号K1+200', dxfattribs={'height': 2, 'rotation': 90}).set_placement("
+      "(5, 6), align=ezdxf.enums.TextEntityAlignment.MIDDLE_CENTER)\n"
+      "m.add_mtext('{\\\\fArial;多行}\\\\P文字', dxfattribs={'char_height': 1.5, 'insert': (1, 2)})\n"
+      "h = m.add_hatch(color=1)\n"
+      "h.paths.add_polyline_path([(0, 0), (5, 0), (5, 5)])\n"
+      "b = doc.blocks.new('标志')\n"
+      "b.add_circle((0, 0), 1)\n"
+      "m.add_blockref('标志', (20, 30), dxfattribs={'rotation': 45})\n"
+      "m.add_polyline3d([(0, 0, 100), (1, 2, 101.5)])\n"
+      "doc.saveas(r'" + file.string() + "')\n";
+  std::ofstream(dir / "make.py") << script;
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "make.py").string() + "'").c_str()), 0);
+
+  DxfReadResult r = ReadDxf(file);
+  ASSERT_TRUE(r.ok) << r.error;
+  const DrawingDocument& d = r.document;
+  ASSERT_NE(d.FindLayer("地面线"), nullptr);
+  EXPECT_EQ(d.FindLayer("地面线")->color, 4);
+  std::map<std::string, int> kinds;
+  for (const auto& e : d.ModelSpace()) ++kinds[ObjectName(e)];
+  EXPECT_EQ(kinds["AcDbPolyline"], 1);
+  EXPECT_EQ(kinds["AcDbText"], 2);
+  EXPECT_EQ(kinds["AcDbHatch"], 1);
+  EXPECT_EQ(kinds["AcDbBlockReference"], 1);
+  EXPECT_EQ(kinds["AcDb3dPolyline"], 1);
+  for (const auto& e : d.ModelSpace()) {
+    if (const auto* t = e.As<TextShape>()) {
+      if (t->alignment == TextAlignment::kMiddleCenter) {
+        EXPECT_EQ(t->text, "桩号K1+200");
+        EXPECT_NEAR(t->position.x, 5, 1e-9);
+        EXPECT_NEAR(t->position.y, 6, 1e-9);
+        EXPECT_NEAR(t->rotationRad, kPi / 2, 1e-9);
+      } else {
+        EXPECT_EQ(t->text, "多行 文字");  // the MTEXT, without its formatting
+        EXPECT_EQ(t->alignment, TextAlignment::kTopLeft);
+      }
+    }
+    if (const auto* i = e.As<InsertShape>()) EXPECT_NEAR(i->rotationRad, kPi / 4, 1e-9);
+    if (e.As<PolylineShape>() && e.As<PolylineShape>()->is3d)
+      EXPECT_EQ(Coordinates(e), (std::vector<double>{0, 0, 100, 1, 2, 101.5}));
+    if (e.As<PolylineShape>() && !e.As<PolylineShape>()->is3d) {
+      EXPECT_TRUE(e.As<PolylineShape>()->closed);
+      EXPECT_EQ(e.layer, "地面线");
+    }
+  }
+  ASSERT_NE(d.FindBlock("标志"), nullptr);
+  EXPECT_EQ(d.FindBlock("标志")->entities.size(), 1u);
+}
+
+TEST_F(DxfFileTest, HugeValuesAreWrittenWhole) {
+  // Used to overflow the writer's number buffer and crash.
+  DrawingDocument doc;
+  doc.Add(LineShape{{1e300, -1e300, 0}, {0, 0, 0}});
+  doc.Add(CircleShape{{0, 0, 0}, 1e-300});
+  ASSERT_TRUE(WriteDxf(doc, dir / "huge.dxf").ok);
+  DxfReadResult r = ReadDxf(dir / "huge.dxf");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(r.document.ModelSpace().size(), 2u);
+  EXPECT_EQ(r.document.ModelSpace()[0].As<LineShape>()->start.x, 1e300);
+  EXPECT_EQ(r.document.ModelSpace()[1].As<CircleShape>()->radius, 1e-300);
 }
 
 TEST(DxfTextTest, EncodingRoundTrip) {
