@@ -30,17 +30,8 @@ std::optional<Workbook> ArcBatchTable(const ArcPoints& arc, const ArcBatchFields
   double end = Val(fields.endChainage);
   double side = std::fabs(Val(fields.sideOffset));
   double step = Val(fields.step);
-  if (step == 0) {
-    // The loop would never reach the end chainage.
-    dialogs.ShowMessage(kVerticalCurveBatchZeroStepText, kCaptionNotice);
-    return std::nullopt;
-  }
-  BatchSteps steps =
-      StepsToEnd(start, step, end, static_cast<std::size_t>(kMaxBatchRows));
-  if (steps.tooMany) {
-    dialogs.ShowMessage(kBatchTooManyRowsText, kCaptionNotice);
-    return std::nullopt;
-  }
+  const std::optional<std::vector<double>> chainages = BatchChainages(start, step, end, dialogs);
+  if (!chainages) return std::nullopt;
 
   Workbook workbook;
   Worksheet& sheet = workbook.AddSheet(kArcBatchSheetName);
@@ -75,7 +66,7 @@ std::optional<Workbook> ArcBatchTable(const ArcPoints& arc, const ArcBatchFields
   auto coordinate = [](double x) { return RoundHalfEven(x, 3); };
   int row = kFirstDataRow;
   int number = 1;
-  for (double k : steps.values) {
+  for (double k : *chainages) {
     LineElementPoint left = EvaluateLineElement(k, -side, 90, element);
     LineElementPoint right = EvaluateLineElement(k, side, 90, element);
     sheet.SetNumber(row, 1, number);

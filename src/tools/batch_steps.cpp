@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/dialogs.h"
+
 namespace qelvix {
 
 BatchSteps StepsToEnd(double start, double step, double end, std::size_t maxCount) {
@@ -32,6 +34,20 @@ BatchSteps StepsToEnd(double start, double step, double end, std::size_t maxCoun
     steps.tooMany = true;
   }
   return steps;
+}
+
+std::optional<std::vector<double>> BatchChainages(double start, double step, double end,
+                                                  Dialogs& dialogs) {
+  if (step == 0 || !std::isfinite(step)) {
+    dialogs.ShowMessage(kBatchZeroStepText, kCaptionNotice);
+    return std::nullopt;
+  }
+  BatchSteps steps = StepsToEnd(start, step, end, static_cast<std::size_t>(kMaxBatchRows));
+  if (steps.tooMany) {
+    dialogs.ShowMessage(kBatchTooManyRowsText, kCaptionNotice);
+    return std::nullopt;
+  }
+  return std::move(steps.values);
 }
 
 }  // namespace qelvix

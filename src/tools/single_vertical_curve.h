@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/batch_steps.h"
+
 namespace qelvix {
 
 class Dialogs;
@@ -59,8 +61,7 @@ struct VerticalCurveBatchRequest {
 
 inline constexpr const char* kVerticalCurveBatchMissingText =
     "缺少批量计算数据，请输入起点桩号、桩间距、终点桩号！";
-inline constexpr const char* kVerticalCurveBatchZeroStepText =
-    "批量桩间距不能为0，请输入非0的桩间距！";
+inline constexpr const char* kVerticalCurveBatchZeroStepText = kBatchZeroStepText;
 
 // std::nullopt when the batch must not run: silently when a curve field
 // (A1…A5) is empty; with a message (caption "提示") when a range field is

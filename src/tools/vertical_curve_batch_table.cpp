@@ -26,16 +26,9 @@ std::optional<double> TableElevation(double elevation) {
 
 std::optional<Workbook> VerticalCurveBatchTable(const VerticalCurveBatchRequest& request,
                                                 Dialogs& dialogs) {
-  if (request.step == 0 || !std::isfinite(request.step)) {
-    dialogs.ShowMessage(kVerticalCurveBatchZeroStepText, kCaptionNotice);
-    return std::nullopt;
-  }
-  BatchSteps steps = StepsToEnd(request.startChainage, request.step, request.endChainage,
-                                static_cast<std::size_t>(kMaxBatchRows));
-  if (steps.tooMany) {
-    dialogs.ShowMessage(kBatchTooManyRowsText, kCaptionNotice);
-    return std::nullopt;
-  }
+  const std::optional<std::vector<double>> chainages =
+      BatchChainages(request.startChainage, request.step, request.endChainage, dialogs);
+  if (!chainages) return std::nullopt;
 
   Workbook workbook;
   Worksheet& sheet = workbook.AddSheet(kVerticalCurveBatchSheetName);
@@ -53,7 +46,7 @@ std::optional<Workbook> VerticalCurveBatchTable(const VerticalCurveBatchRequest&
 
   int row = kFirstDataRow;
   int number = 1;
-  for (double p : steps.values) {
+  for (double p : *chainages) {
     auto parabola = TableElevation(
         ParabolicCurveElevation(p, request.pviChainage, request.pviElevation, request.radius,
                                 request.gradeBefore, request.gradeAfter)
