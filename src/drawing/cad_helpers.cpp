@@ -43,16 +43,6 @@ const std::array<CadTextStyleSpec, 4> kCadTextStyles = {{
 
 namespace {
 
-constexpr double kFullTurn = 2 * 3.14159265358979323846;
-
-// An angle moved into 0..2π, as the CAD program stores rotations and arc angles.
-double NormalizedAngle(double a) {
-  double r = std::fmod(a, kFullTurn);
-  if (r < 0) r += kFullTurn;
-  if (kFullTurn - r < 1e-12) r = 0;
-  return r;
-}
-
 bool Finite(double v) { return std::isfinite(v); }
 
 // Creates the three program styles (with their fonts) and fetches "Standard".
@@ -274,6 +264,14 @@ Entity* CadBlockText(CadConnection& cad, const std::string& text, double x, doub
   Block& block = cad.document->AddBlock(blockName, {0, 0, 0});
   return PlaceText(cad, &block, text, x, y, angleRad, height, nullptr,
                    TextAlignment::kMiddleCenter);
+}
+
+double NormalizedAngle(double radians) {
+  constexpr double kFullTurn = 2 * 3.14159265358979323846;
+  double r = std::fmod(radians, kFullTurn);
+  if (r < 0) r += kFullTurn;
+  if (kFullTurn - r < 1e-12) r = 0;
+  return r;
 }
 
 }  // namespace qelvix

@@ -134,4 +134,8 @@ Entity* CadInsertBlock(CadConnection& cad, double x, double y, double angleRad,
 Entity* CadBlockText(CadConnection& cad, const std::string& text, double x, double y,
                      double angleRad, double height, const std::string& blockName);
 
+// An angle (radians) moved into 0..2π, as the CAD program stores rotations
+// and arc angles; a value a hair below 2π becomes 0.
+double NormalizedAngle(double radians);
+
 }  // namespace qelvix

@@ -1,5 +1,5 @@
-// UTF-8 sequences: validation, decoding, encoding and repair. Shared by the
-// text files, the drawing files and the workbooks.
+// UTF-8 sequences: validation, decoding, encoding and repair, and name
+// comparison. Shared by the text files, the drawing files and the workbooks.
 #pragma once
 
 #include <cstddef>
@@ -25,5 +25,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // UTF-8 text with every malformed sequence replaced by U+FFFD.
 std::string RepairUtf8(std::string_view s);
+
+// True when the texts are equal with A–Z and a–z taken as the same (other
+// characters, Chinese included, compare byte for byte).
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace qelvix

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "alignment/number_rules.h"
+#include "platform/utf8.h"
 
 namespace qelvix {
 namespace {
@@ -247,13 +248,6 @@ const Worksheet* Workbook::Find(std::string_view name) const {
   return nullptr;
 }
 
-bool SameSheetName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+bool SameSheetName(std::string_view a, std::string_view b) { return EqualIgnoringAsciiCase(a, b); }
 
 }  // namespace qelvix

@@ -8,20 +8,9 @@
 #include <system_error>
 
 #include "platform/temporary_sibling.h"
+#include "platform/utf8.h"
 
 namespace qelvix {
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 ZipArchive::ZipArchive(void* handle) : handle_(handle) {}
 
@@ -71,7 +60,7 @@ std::optional<std::string> ZipArchive::Read(const std::string& name) const {
   if (unzLocateFile(zf, name.c_str(), 1) != UNZ_OK) {
     const std::string* match = nullptr;
     for (const auto& n : names_)
-      if (SameNameIgnoringCase(n, name)) {
+      if (EqualIgnoringAsciiCase(n, name)) {
         match = &n;
         break;
       }

@@ -26,15 +26,6 @@ void Segment(CadConnection& cad, double x1, double y1, double x2, double y2) {
   CadPolyline(cad, coordinates);
 }
 
-constexpr double kFullTurn = 2 * 3.14159265358979323846;
-
-double NormalizedAngle(double a) {
-  double r = std::fmod(a, kFullTurn);
-  if (r < 0) r += kFullTurn;
-  if (kFullTurn - r < 1e-12) r = 0;
-  return r;
-}
-
 }  // namespace
 
 bool DrawArcPoint(DrawingHost* host, bool maximize, Dialogs& dialogs, double pointX,

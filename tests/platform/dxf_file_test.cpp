@@ -330,9 +330,12 @@ TEST_F(DxfFileTest, ReadsADrawingOfAnotherProgram) {
         EXPECT_EQ(t->alignment, TextAlignment::kTopLeft);
       }
     }
-    if (const auto* i = e.As<InsertShape>()) EXPECT_NEAR(i->rotationRad, kPi / 4, 1e-9);
-    if (e.As<PolylineShape>() && e.As<PolylineShape>()->is3d)
+    if (const auto* i = e.As<InsertShape>()) {
+      EXPECT_NEAR(i->rotationRad, kPi / 4, 1e-9);
+    }
+    if (e.As<PolylineShape>() && e.As<PolylineShape>()->is3d) {
       EXPECT_EQ(Coordinates(e), (std::vector<double>{0, 0, 100, 1, 2, 101.5}));
+    }
     if (e.As<PolylineShape>() && !e.As<PolylineShape>()->is3d) {
       EXPECT_TRUE(e.As<PolylineShape>()->closed);
       EXPECT_EQ(e.layer, "地面线");
