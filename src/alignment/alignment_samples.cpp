@@ -230,7 +230,11 @@ std::vector<InverseSeed> AlignmentSamples::Seeds(double x, double y, std::size_t
       if (!(d2 <= prev && d2 <= next)) continue;
       const InverseSeed seed = Refine(i, x, y);
       candidates.push_back({d2, seed});
-      if (!seed.beyondEnd) limit2 = std::min(limit2, Square(std::sqrt(d2) + margin));
+      // Never below d2 itself: far from the line (coordinates of 1e17 m)
+      // the margin vanishes in the rounding, and the square of the root may
+      // then fall an ulp short of d2 and shut out the nearest foot.
+      if (!seed.beyondEnd)
+        limit2 = std::min(limit2, std::max(d2, Square(std::sqrt(d2) + margin)));
     }
   }
   if (candidates.empty()) return seeds;  // only when the distances are not numbers
@@ -245,7 +249,7 @@ std::vector<InverseSeed> AlignmentSamples::Seeds(double x, double y, std::size_t
     }
   }
   if (within.empty()) {
-    seeds.push_back(nearestEnd->seed);
+    if (nearestEnd) seeds.push_back(nearestEnd->seed);
     return seeds;
   }
   std::stable_sort(within.begin(), within.end(), [](const InverseSeed& a, const InverseSeed& b) {

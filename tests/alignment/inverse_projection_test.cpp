@@ -226,6 +226,24 @@ TEST(InverseProjectTest, FootBeyondTheEnds) {
   EXPECT_DOUBLE_EQ(r.chainage, 0.0001);
 }
 
+// Points absurdly far away (a typo of many digits) end as failures, not as
+// a crash: far beyond the north end the foot is held 0.1 mm inside it, and
+// far to the side the estimate stays within the alignment.
+TEST(InverseProjectTest, FarAwayPointsFailCleanly) {
+  // 1000 m due north from the origin.
+  const ElementTable t{{{0, 1000, 0, 0, 0, 0, 0}}};
+  for (double far : {1e15, 1e16, 1e17, 1e18, 1e20, 1e30}) {
+    SCOPED_TRACE(far);
+    InverseResult r = InverseProject(t, Profile{}, TemplateTables{}, {}, far, 0.7 * far);
+    EXPECT_TRUE(r.inverseFailed);
+    EXPECT_DOUBLE_EQ(r.chainage, 1000 - 0.0001);
+    r = InverseProject(t, Profile{}, TemplateTables{}, {}, 500, far);
+    EXPECT_TRUE(r.inverseFailed);
+    EXPECT_GE(r.chainage, 0);
+    EXPECT_LE(r.chainage, 1000);
+  }
+}
+
 // A project in negative local coordinates is checked like any other (the
 // check compares signed coordinates).
 TEST(InverseProjectTest, NegativeCoordinates) {
