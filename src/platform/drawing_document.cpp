@@ -89,14 +89,32 @@ std::vector<DrawingPoint> TextPolygon(const TextShape& text) {
   return {frame.corners[0], frame.corners[1], frame.corners[2], frame.corners[3]};
 }
 
-DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, int depth);
+// The blocks being expanded, outermost first. A block that inserts itself,
+// directly or through other blocks, is not expanded again inside itself: a
+// file with such a loop would otherwise keep the extents and picking busy
+// for ever.
+using BlockChain = std::vector<const Block*>;
 
-DrawingBox InsertExtents(const DrawingDocument& doc, const InsertShape& ins, int depth) {
-  DrawingBox box;
+// The block of an insert when it may be expanded inside the chain.
+const Block* ExpandableBlock(const DrawingDocument& doc, const InsertShape& ins,
+                             const BlockChain& chain) {
   const Block* block = doc.FindBlock(ins.block);
-  if (!block || depth > kMaxBlockDepth) return box;
+  if (!block || chain.size() > static_cast<size_t>(kMaxBlockDepth) ||
+      std::find(chain.begin(), chain.end(), block) != chain.end())
+    return nullptr;
+  return block;
+}
+
+DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, BlockChain& chain);
+
+DrawingBox InsertExtents(const DrawingDocument& doc, const InsertShape& ins, BlockChain& chain) {
+  DrawingBox box;
+  const Block* block = ExpandableBlock(doc, ins, chain);
+  if (!block) return box;
   DrawingBox inner;
-  for (const auto& e : block->entities) inner.Add(ExtentsAt(doc, e, depth + 1));
+  chain.push_back(block);
+  for (const auto& e : block->entities) inner.Add(ExtentsAt(doc, e, chain));
+  chain.pop_back();
   if (inner.empty) return box;
   const double xs[2] = {inner.minX, inner.maxX};
   const double ys[2] = {inner.minY, inner.maxY};
@@ -109,7 +127,7 @@ DrawingBox InsertExtents(const DrawingDocument& doc, const InsertShape& ins, int
   return box;
 }
 
-DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, int depth) {
+DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, BlockChain& chain) {
   DrawingBox box;
   std::visit(
       [&](const auto& s) {
@@ -129,7 +147,7 @@ DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, int depth) {
         } else if constexpr (std::is_same_v<T, TextShape>) {
           for (const auto& p : TextPolygon(s)) box.Add(p.x, p.y);
         } else if constexpr (std::is_same_v<T, InsertShape>) {
-          box.Add(InsertExtents(doc, s, depth));
+          box.Add(InsertExtents(doc, s, chain));
         } else if constexpr (std::is_same_v<T, HatchShape>) {
           for (const auto& p : s.outerLoop) box.Add(p.x, p.y);
         }
@@ -138,24 +156,28 @@ DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, int depth) {
   return box;
 }
 
-double DistanceAt(const DrawingDocument& doc, const Entity& e, double px, double py, int depth);
+double DistanceAt(const DrawingDocument& doc, const Entity& e, double px, double py,
+                  BlockChain& chain);
 
 double InsertDistance(const DrawingDocument& doc, const InsertShape& ins, double px, double py,
-                      int depth) {
-  const Block* block = doc.FindBlock(ins.block);
+                      BlockChain& chain) {
+  const Block* block = ExpandableBlock(doc, ins, chain);
   const double inf = std::numeric_limits<double>::infinity();
-  if (!block || depth > kMaxBlockDepth || ins.scaleX == 0 || ins.scaleY == 0) return inf;
+  if (!block || ins.scaleX == 0 || ins.scaleY == 0) return inf;
   const DrawingPoint r = Rotate(px - ins.position.x, py - ins.position.y, -ins.rotationRad);
   const double bx = block->base.x + r.x / ins.scaleX;
   const double by = block->base.y + r.y / ins.scaleY;
   const double scale = std::min(std::fabs(ins.scaleX), std::fabs(ins.scaleY));
   double best = inf;
+  chain.push_back(block);
   for (const auto& inner : block->entities)
-    best = std::min(best, DistanceAt(doc, inner, bx, by, depth + 1) * scale);
+    best = std::min(best, DistanceAt(doc, inner, bx, by, chain) * scale);
+  chain.pop_back();
   return best;
 }
 
-double DistanceAt(const DrawingDocument& doc, const Entity& e, double px, double py, int depth) {
+double DistanceAt(const DrawingDocument& doc, const Entity& e, double px, double py,
+                  BlockChain& chain) {
   return std::visit(
       [&](const auto& s) -> double {
         using T = std::decay_t<decltype(s)>;
@@ -182,7 +204,7 @@ double DistanceAt(const DrawingDocument& doc, const Entity& e, double px, double
           poly.push_back(poly.front());
           return PathDistance(px, py, poly);
         } else if constexpr (std::is_same_v<T, InsertShape>) {
-          return InsertDistance(doc, s, px, py, depth);
+          return InsertDistance(doc, s, px, py, chain);
         } else if constexpr (std::is_same_v<T, HatchShape>) {
           if (InsidePolygon(px, py, s.outerLoop)) return 0.0;
           auto loop = s.outerLoop;
@@ -348,7 +370,8 @@ bool DrawingDocument::SetVariable(const std::string& name, double value) {
 
 DrawingBox DrawingDocument::Extents() const {
   DrawingBox box;
-  for (const auto& e : modelSpace_) box.Add(ExtentsAt(*this, e, 0));
+  BlockChain chain;
+  for (const auto& e : modelSpace_) box.Add(ExtentsAt(*this, e, chain));
   return box;
 }
 
@@ -606,7 +629,8 @@ Entity* HitTest(DrawingDocument& document, double x, double y, double tolerance)
   for (auto& e : document.ModelSpace()) {
     const Layer* layer = document.FindLayer(e.layer);
     if (layer && !layer->on) continue;
-    const double d = DistanceAt(document, e, x, y, 0);
+    BlockChain chain;
+    const double d = DistanceAt(document, e, x, y, chain);
     if (d <= tolerance && d <= bestDistance) {
       best = &e;
       bestDistance = d;
@@ -616,7 +640,8 @@ Entity* HitTest(DrawingDocument& document, double x, double y, double tolerance)
 }
 
 DrawingBox EntityExtents(const DrawingDocument& document, const Entity& entity) {
-  return ExtentsAt(document, entity, 0);
+  BlockChain chain;
+  return ExtentsAt(document, entity, chain);
 }
 
 }  // namespace qelvix

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/qt_strings.h"
 
@@ -201,8 +202,12 @@ class Painter {
           } else if constexpr (std::is_same_v<T, InsertShape>) {
             const Block* block = doc_.FindBlock(s.block);
             if (!block || depth >= kMaxBlockDepth) return;
+            // A block that inserts itself is not drawn again inside itself.
+            if (std::find(open_.begin(), open_.end(), block) != open_.end()) return;
             const Affine inner = t.Then(InsertTransform(s, block->base));
+            open_.push_back(block);
             for (const auto& be : block->entities) PaintEntity(be, inner, color, weight, depth + 1);
+            open_.pop_back();
           } else if constexpr (std::is_same_v<T, HatchShape>) {
             QPolygonF poly;
             for (const auto& q : s.outerLoop) poly << Dev(t, q.x, q.y);
@@ -315,6 +320,7 @@ class Painter {
   bool lightBackground_ = false;
   QRectF cull_;
   std::map<std::string, FontInfo> fonts_;
+  std::vector<const Block*> open_;  // the blocks being drawn, outermost first
 };
 
 }  // namespace

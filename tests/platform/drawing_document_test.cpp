@@ -110,6 +110,43 @@ TEST(DrawingDocumentTest, InsertExtentsFollowScaleAndRotation) {
   EXPECT_NEAR(box.maxY, 70, 1e-9);
 }
 
+// A file whose blocks insert each other in a loop used to keep the extents
+// and picking busy for ever (every level multiplied the work).
+TEST(DrawingDocumentTest, BlocksThatInsertThemselvesAreNotExpandedAgain) {
+  DrawingDocument doc;
+  Block& a = doc.AddBlock("A", {0, 0, 0});
+  Block& b = doc.AddBlock("B", {0, 0, 0});
+  doc.AddToBlock(a, LineShape{{0, 0, 0}, {1, 1, 0}});
+  doc.AddToBlock(b, LineShape{{0, 0, 0}, {0, 2, 0}});
+  for (int k = 0; k < 12; ++k) {
+    InsertShape self;
+    self.block = "A";
+    self.position = {1000.0 + k, 0, 0};
+    doc.AddToBlock(a, self);  // A inside A
+    InsertShape other;
+    other.block = "B";
+    other.position = {5, 5, 0};
+    doc.AddToBlock(a, other);  // A → B → A
+    InsertShape back;
+    back.block = "A";
+    back.position = {-1000.0 - k, 0, 0};
+    doc.AddToBlock(b, back);
+  }
+  InsertShape top;
+  top.block = "A";
+  top.position = {10, 20, 0};
+  Entity& insert = doc.Add(top);
+  // What is left: A's line (10..11, 20..21) and B's line at A's (5, 5),
+  // i.e. x 15, y 25..27.
+  const DrawingBox box = doc.Extents();
+  EXPECT_NEAR(box.minX, 10, 1e-9);
+  EXPECT_NEAR(box.maxX, 15, 1e-9);
+  EXPECT_NEAR(box.minY, 20, 1e-9);
+  EXPECT_NEAR(box.maxY, 27, 1e-9);
+  EXPECT_EQ(HitTest(doc, 15.1, 26, 0.5), &insert);
+  EXPECT_EQ(HitTest(doc, 500, 500, 0.5), nullptr);
+}
+
 TEST(DrawingDocumentTest, PolygonAreaAndCentroid) {
   // Rectangle 10 × 20 far from the origin (survey-sized coordinates).
   const double x0 = 503200, y0 = 3401200;

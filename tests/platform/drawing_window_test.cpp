@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "platform/drawing_view_widget.h"
 #include "platform/drawing_window.h"
 #include "platform/qt_drawing_host.h"
+#include "platform/qt_drawing_painter.h"
 #include "platform/recording_dialogs.h"
 
 namespace qelvix {
@@ -291,6 +293,35 @@ class DrawingWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(label->text), QStringLiteral("面积=200.000平方米"));
     QCOMPARE(label->position.x, 210.0);
     QCOMPARE(label->position.y, 5.0);
+  }
+
+  // A block that inserts itself used to be painted level after level, each
+  // level multiplying the work, so opening such a file hung the window.
+  void blockThatInsertsItselfIsPaintedOnce() {
+    DrawingDocument doc;
+    Block& a = doc.AddBlock("A", {0, 0, 0});
+    Entity& line = doc.AddToBlock(a, LineShape{{0, 0, 0}, {100, 0, 0}});
+    line.color = 1;
+    line.lineweight = 100;  // 1 mm, a few pixels wide
+    doc.variables.lineweightDisplay = true;
+    for (int k = 0; k < 12; ++k) {
+      InsertShape self;
+      self.block = "A";
+      doc.AddToBlock(a, self);
+    }
+    InsertShape top;
+    top.block = "A";
+    doc.Add(top);
+    DrawingView view;
+    view.centre = {50, 0, 0};
+    view.width = 110;
+    view.height = 10;
+    const DrawingViewport vp = DrawingViewport::Fit(view, QRectF(0, 0, 220, 60));
+    QImage image(220, 60, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintDrawing(painter, doc, vp, DrawingPaintOptions());
+    painter.end();
+    QVERIFY(PixelsNear(image, QColor(255, 0, 0)) > 150);  // the red line, about 190 px long
   }
 
   void wheelZoomsAboutTheCursorAndDragPans() {
