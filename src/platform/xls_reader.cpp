@@ -41,7 +41,11 @@ WorkbookReadResult ReadXls(const std::filesystem::path& file) {
     return result;
   }
   Workbook workbook;
-  for (unsigned short index = 0; index < sheetCount; ++index) {
+  // Sheets are addressed by a 16-bit index; a damaged file may claim more
+  // sheets than that, which must not wrap the index round for ever.
+  const unsigned int addressable = sheetCount < 0x10000u ? sheetCount : 0x10000u;
+  for (unsigned int i = 0; i < addressable; ++i) {
+    const auto index = static_cast<unsigned short>(i);
     const char* name = nullptr;
     if (freexl_get_worksheet_name(xls.handle, index, &name) != FREEXL_OK) continue;
     Worksheet& sheet = workbook.AddSheet(name != nullptr ? name : "");
