@@ -239,10 +239,17 @@ std::optional<ClothoidFields> ParseFirstClothoidRecord(std::string_view fileText
   if (lines.empty()) return std::nullopt;
   const std::string& header = lines.front();
   if (header.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
-  // The values after the header line, read as a stream.
-  std::string rest;
-  for (std::size_t i = 1; i < lines.size(); ++i) rest += lines[i] + "\n";
-  std::vector<std::string> values = SplitValues(rest);
+  // The values after the header line, read as a stream in which a blank line
+  // stands for one empty value: a record saved with an empty length has an
+  // empty fourth line, and the date line after it is not the length.
+  std::vector<std::string> values;
+  for (std::size_t i = 1; i < lines.size() && values.size() < 7; ++i) {
+    if (lines[i].find_first_not_of(" \t") == std::string::npos) {
+      values.emplace_back();
+      continue;
+    }
+    for (std::string& value : SplitValues(lines[i])) values.push_back(std::move(value));
+  }
   values.resize(std::max<std::size_t>(values.size(), 7));
   return ClothoidFields{values[0], values[1], values[2], values[3],
                         values[4], values[5], values[6]};

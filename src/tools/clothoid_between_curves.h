@@ -83,7 +83,8 @@ std::string ClothoidResultRecord(const ClothoidFields& fields, const ClothoidRes
                                  std::string_view dateText, std::string_view weekdayName);
 
 // The first (oldest) record of a parameter file: its header line must not be
-// empty; the values follow as a stream of comma- or line-separated values.
+// empty; the values follow as a stream of comma- or line-separated values,
+// a blank line standing for one empty value (an empty length).
 std::optional<ClothoidFields> ParseFirstClothoidRecord(std::string_view fileText);
 
 // The buttons' file actions, with their messages. Import: the fields of the

@@ -235,6 +235,24 @@ TEST_F(ClothoidFiles, ParameterRecordsAppendAndTheFirstIsImported) {
             (std::vector<std::string>{"数据保存完毕！", "数据保存完毕！", "揪心参数导入完毕！"}));
 }
 
+TEST_F(ClothoidFiles, ARecordWithAnEmptyLengthImportsAnEmptyLength) {
+  // A straight or an arc may be saved without a length; its fourth line is
+  // then empty. Used to go wrong: the import skipped the blank line and put
+  // the date line into L.
+  RecordingDialogs dialogs;
+  const auto file = dir_ / kClothoidParameterFileName;
+  const ClothoidFields straight{"0", "0", "0", "30", "40", "0", ""};
+  ASSERT_TRUE(SaveClothoidParameters(file, straight, "2024-05-17", "星期五", dialogs));
+  ASSERT_TRUE(SaveClothoidParameters(file, ClothoidExampleFields(), "2024-05-18", "星期六",
+                                     dialogs));
+  const auto imported = ImportClothoidParameters(file, dialogs);
+  ASSERT_TRUE(imported.has_value());
+  EXPECT_EQ(imported->x2, "30");
+  EXPECT_EQ(imported->y2, "40");
+  EXPECT_EQ(imported->r2, "0");
+  EXPECT_EQ(imported->length, "");
+}
+
 TEST_F(ClothoidFiles, ImportOfAMissingFileExplainsTheFormat) {
   RecordingDialogs dialogs;
   EXPECT_FALSE(ImportClothoidParameters(dir_ / kClothoidParameterFileName, dialogs));
