@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +187,9 @@ void MainWindow::BuildUi() {
   text2_->setFixedWidth(56);
   NameControl(text2_, QStringLiteral("Text2"), U(kModesTip));
   text2_->installEventFilter(this);
+  // The settings fields take single keys only: no input-method composition.
+  text1_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  text2_->setAttribute(Qt::WA_InputMethodEnabled, false);
   connect(text2_, &QLineEdit::textChanged, this, &MainWindow::OnModesChanged);
   check1_ = new QCheckBox(QStringLiteral("CADmax"), central);
   NameControl(check1_, QStringLiteral("Check1"), QStringLiteral("CADmax"));
@@ -425,6 +429,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text1_) return DropsKey(key, IsPrefixChar);
     if (watched == text2_) return DropsKey(key, IsModesChar);
     if (watched == combo1_->lineEdit()) return key->key() == Qt::Key_Space;
+  }
+  // Text composed by an input method is typed text as well: it passes the
+  // same character test as a key, or it is dropped whole.
+  if (event->type() == QEvent::InputMethod && (watched == text1_ || watched == text2_)) {
+    const auto* input = static_cast<const QInputMethodEvent*>(event);
+    const auto accepts = watched == text1_ ? IsPrefixChar : IsModesChar;
+    for (QChar c : input->commitString())
+      if (!accepts(c)) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }

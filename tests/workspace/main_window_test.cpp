@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,35 @@ class MainWindowTest : public QObject {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(text1, &leave);
     QVERIFY(!label3->isVisible());
+  }
+
+  // Text from an input method meets the same filters as typed keys: a
+  // Chinese prefix or a "2" in the modes used to get through.
+  void settingsFieldsFilterInputMethodText() {
+    Harness h(Root());
+    QLineEdit* text1 = h.Find<QLineEdit>("Text1");
+    QLineEdit* text2 = h.Find<QLineEdit>("Text2");
+    auto commit = [](QLineEdit* edit, const QString& text) {
+      edit->setFocus();
+      edit->end(false);
+      QInputMethodEvent event;
+      event.setCommitString(text);
+      QApplication::sendEvent(edit, &event);
+    };
+    commit(text1, QStringLiteral("中"));
+    commit(text1, QStringLiteral("Ａ"));
+    QCOMPARE(text1->text(), QStringLiteral("K"));
+    QCOMPARE(h.session.chainagePrefix, std::string("K"));
+    commit(text1, QStringLiteral("a."));
+    QCOMPARE(text1->text(), QStringLiteral("Ka."));
+
+    commit(text2, QStringLiteral("2"));
+    commit(text2, QStringLiteral("３"));
+    QCOMPARE(text2->text(), QStringLiteral("11"));
+    commit(text2, QStringLiteral("4"));
+    QCOMPARE(text2->text(), QStringLiteral("114"));
+    QCOMPARE(h.session.transitionModes.widening, 1);
+    QCOMPARE(h.session.transitionModes.superelevation, 4);
   }
 
   void projectNameRefusesSpace() {
