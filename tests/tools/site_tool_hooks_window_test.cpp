@@ -17,39 +17,18 @@
 #include "platform/window_factory.h"
 #include "platform/workbook_host.h"
 #include "tools/qt_site_tool_windows.h"
+#include "site_tool_harness.h"
 #include "workspace/session.h"
 
 using namespace qelvix;
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Harness {
-  explicit Harness(const fs::path& root)
-      : session(root),
-        workbooks(root, launcher),
-        context{session, dialogs, clipboard, launcher, &drawing, &workbooks} {
-    session.workspace.EnsureCreated();
-  }
-  Session session;
-  RecordingDialogs dialogs;
-  MemoryClipboard clipboard;
-  RecordingLauncher launcher;
-  HeadlessDrawingHost drawing;
-  FileWorkbookHost workbooks;
-  AppContext context;
-};
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 class SiteToolHooksTest : public QObject {
   Q_OBJECT
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<SiteToolHarness> harness_;
   WindowFactory factory_;
   std::unique_ptr<QWidget> window_;
 
@@ -75,7 +54,7 @@ class SiteToolHooksTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    harness_ = std::make_unique<Harness>(fs::path(dir_->path().toStdString()) / "Qelvix");
+    harness_ = std::make_unique<SiteToolHarness>(fs::path(dir_->path().toStdString()) / "Qelvix");
   }
   void cleanup() {
     window_.reset();
@@ -94,7 +73,7 @@ class SiteToolHooksTest : public QObject {
     Set("L", "7.853981634");
     Click("计算");
     Click("绘图");
-    Harness& h = *harness_;
+    SiteToolHarness& h = *harness_;
     QVERIFY(h.drawing.shown);
     QVERIFY(!h.drawing.document.ModelSpace().empty());
     const std::size_t afterArc = h.drawing.document.ModelSpace().size();
@@ -116,7 +95,7 @@ class SiteToolHooksTest : public QObject {
                                {"A5", "-2"},  {"A6", "60"},  {"A7", "10"},   {"A13", "140"}};
     for (const auto& v : values) Set(v[0], v[1]);
     Click("Command2");
-    Harness& h = *harness_;
+    SiteToolHarness& h = *harness_;
     QCOMPARE(h.launcher.opened.size(), std::size_t(1));
     const fs::path table = h.launcher.opened.front();
     QCOMPARE(table.filename().string(), std::string("单条竖曲线批量计算.xlsx"));

@@ -27,36 +27,19 @@
 #include "platform/window_factory.h"
 #include "tools/arc_points_window.h"
 #include "tools/qt_site_tool_windows.h"
+#include "site_tool_harness.h"
 #include "tools/single_vertical_curve_window.h"
 #include "workspace/session.h"
 
 using namespace qelvix;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Harness {
-  explicit Harness(const fs::path& root)
-      : session(root), context{session, dialogs, clipboard, launcher} {
-    session.workspace.EnsureCreated();
-  }
-  Session session;
-  RecordingDialogs dialogs;
-  MemoryClipboard clipboard;
-  RecordingLauncher launcher;
-  AppContext context;
-};
-
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
-
 class SiteToolsWindowTest : public QObject {
   Q_OBJECT
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<SiteToolHarness> harness_;
   WindowFactory factory_;
   std::unique_ptr<QWidget> window_;
 
@@ -113,7 +96,7 @@ class SiteToolsWindowTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    harness_ = std::make_unique<Harness>(fs::path(dir_->path().toStdString()) / "Qelvix");
+    harness_ = std::make_unique<SiteToolHarness>(fs::path(dir_->path().toStdString()) / "Qelvix");
   }
 
   void cleanup() {
