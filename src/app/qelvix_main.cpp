@@ -142,14 +142,14 @@ int RunScreenshots(MainWindow& window, const WindowFactory& factory, const QStri
   Settle(400);
   bool ok = SaveGrab(&window, folder, QStringLiteral("00_main_window.png"));
   int number = 1;
-  std::vector<ToolButtonSpec> buttons(std::begin(kProjectToolButtons), std::end(kProjectToolButtons));
+  std::vector<ToolButtonEntry> buttons(std::begin(kProjectToolButtons), std::end(kProjectToolButtons));
   buttons.insert(buttons.end(), std::begin(kSmallToolButtons), std::end(kSmallToolButtons));
-  for (const ToolButtonSpec& spec : buttons) {
-    const QString name = QString::fromUtf8(spec.name);
+  for (const ToolButtonEntry& entry : buttons) {
+    const QString name = QString::fromUtf8(entry.name);
     if (!factory.Find(name)) continue;
     QWidget* tool = window.OpenToolWindow(name);
     if (!tool) {
-      std::fprintf(stderr, "FAILED to open %s\n", spec.name);
+      std::fprintf(stderr, "FAILED to open %s\n", entry.name);
       ok = false;
       continue;
     }

@@ -48,9 +48,9 @@ bool Finite(double v) { return std::isfinite(v); }
 // Creates the three program styles (with their fonts) and fetches "Standard".
 void CreateTextStyles(DrawingDocument& doc) {
   for (size_t i = 1; i < kCadTextStyles.size(); ++i) {
-    const auto& spec = kCadTextStyles[i];
-    doc.AddTextStyle(spec.name).SetFont(spec.typeface, false, false, spec.charset,
-                                        spec.pitchAndFamily);
+    const auto& entry = kCadTextStyles[i];
+    doc.AddTextStyle(entry.name).SetFont(entry.typeface, false, false, entry.charset,
+                                        entry.pitchAndFamily);
   }
   doc.AddTextStyle(kCadTextStyles[0].name);
 }

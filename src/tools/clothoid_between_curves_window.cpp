@@ -66,12 +66,12 @@ ClothoidBetweenCurvesWindow::ClothoidBetweenCurvesWindow(AppContext& context, QW
   pointGrid->addWidget(command1, 0, 6, 2, 1);
   connect(command1, &QPushButton::clicked, this, &ClothoidBetweenCurvesWindow::ComputePoint);
 
-  struct ButtonSpec {
+  struct ButtonEntry {
     const char* name;
     const char* caption;
     void (ClothoidBetweenCurvesWindow::*action)();
   };
-  const ButtonSpec buttonSpecs[] = {
+  const ButtonEntry buttonEntries[] = {
       {"计算结果", "计算结果(&A)", &ClothoidBetweenCurvesWindow::Compute},
       {"数据举例", "数据举例(&Z)", &ClothoidBetweenCurvesWindow::FillExample},
       {"数据清除", "数据清除(&Q)", &ClothoidBetweenCurvesWindow::ClearData},
@@ -81,9 +81,9 @@ ClothoidBetweenCurvesWindow::ClothoidBetweenCurvesWindow(AppContext& context, QW
       {"帮助", "帮助(&H)", &ClothoidBetweenCurvesWindow::ShowHelp},
   };
   auto* buttons = new QHBoxLayout;
-  for (const ButtonSpec& spec : buttonSpecs) {
-    auto* button = MakeButton(QString::fromUtf8(spec.name), QString::fromUtf8(spec.caption), this);
-    connect(button, &QPushButton::clicked, this, spec.action);
+  for (const ButtonEntry& entry : buttonEntries) {
+    auto* button = MakeButton(QString::fromUtf8(entry.name), QString::fromUtf8(entry.caption), this);
+    connect(button, &QPushButton::clicked, this, entry.action);
     buttons->addWidget(button);
   }
   auto* exitButton = MakeButton(QStringLiteral("退出"), QStringLiteral("退出(&E)"), this);

@@ -100,16 +100,16 @@ IntersectionPointElementWindow::IntersectionPointElementWindow(AppContext& conte
     }
   }
 
-  struct ButtonSpec {
+  struct ButtonEntry {
     const char* name;
     void (IntersectionPointElementWindow::*action)();
   };
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (const ButtonSpec& b : {ButtonSpec{"计算转换", &IntersectionPointElementWindow::Convert},
-                              ButtonSpec{"保存", &IntersectionPointElementWindow::Save},
-                              ButtonSpec{"查看", &IntersectionPointElementWindow::ViewFile},
-                              ButtonSpec{"清空", &IntersectionPointElementWindow::QK}}) {
+  for (const ButtonEntry& b : {ButtonEntry{"计算转换", &IntersectionPointElementWindow::Convert},
+                              ButtonEntry{"保存", &IntersectionPointElementWindow::Save},
+                              ButtonEntry{"查看", &IntersectionPointElementWindow::ViewFile},
+                              ButtonEntry{"清空", &IntersectionPointElementWindow::QK}}) {
     auto* button = MakeButton(QString::fromUtf8(b.name), QString::fromUtf8(b.name), this);
     connect(button, &QPushButton::clicked, this, b.action);
     buttons->addWidget(button);

@@ -226,8 +226,8 @@ void MainWindow::BuildUi() {
   NameControl(projectTools, U("项目计算"), U("项目计算"));
   auto* projectGrid = new QGridLayout(projectTools);
   int placed = 0;
-  for (const ToolButtonSpec& spec : kProjectToolButtons) {
-    if (QPushButton* button = AddToolButton(spec)) {
+  for (const ToolButtonEntry& entry : kProjectToolButtons) {
+    if (QPushButton* button = AddToolButton(entry)) {
       button->setParent(projectTools);
       projectGrid->addWidget(button, placed % 4, placed / 4);
       ++placed;
@@ -241,8 +241,8 @@ void MainWindow::BuildUi() {
   NameControl(frame1_, QStringLiteral("Frame1"), U("小工具"));
   auto* smallGrid = new QGridLayout(frame1_);
   placed = 0;
-  for (const ToolButtonSpec& spec : kSmallToolButtons) {
-    if (QPushButton* button = AddToolButton(spec)) {
+  for (const ToolButtonEntry& entry : kSmallToolButtons) {
+    if (QPushButton* button = AddToolButton(entry)) {
       button->setParent(frame1_);
       smallGrid->addWidget(button, placed / 3, placed % 3);
       ++placed;
@@ -279,11 +279,11 @@ void MainWindow::BuildMenus() {
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
-QPushButton* MainWindow::AddToolButton(const ToolButtonSpec& spec) {
-  const QString name = U(spec.name);
+QPushButton* MainWindow::AddToolButton(const ToolButtonEntry& entry) {
+  const QString name = U(entry.name);
   if (!factory_.Find(name)) return nullptr;  // its window is not built in this program
-  auto* button = new QPushButton(U(spec.caption));
-  NameControl(button, name, U(spec.caption));
+  auto* button = new QPushButton(U(entry.caption));
+  NameControl(button, name, U(entry.caption));
   button->setMinimumSize(kToolButtonWidth, kToolButtonHeight);
   connect(button, &QPushButton::clicked, this, [this, name] { OpenToolWindow(name); });
   return button;

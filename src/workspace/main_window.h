@@ -25,20 +25,20 @@ namespace qelvix {
 inline constexpr const char* kNeedProjectMessage = "请选择或新建一个项目！";
 
 // A tool button: control name and caption.
-struct ToolButtonSpec {
+struct ToolButtonEntry {
   const char* name;
   const char* caption;
 };
 
 // Windows that work on the selected project.
-inline constexpr ToolButtonSpec kProjectToolButtons[] = {
+inline constexpr ToolButtonEntry kProjectToolButtons[] = {
     {"线路参数", "线路参数"}, {"正算坐标", "坐标正算"}, {"反算桩号", "坐标反算"},
     {"路基路面", "路面计算"}, {"横断面图1", "横断面图"}, {"平面成图", "平面成图"},
     {"结构计算", "结构计算"}, {"桥梁计算", "桥梁计算"},
 };
 
 // The small tools of the frame "小工具"; they open without a project.
-inline constexpr ToolButtonSpec kSmallToolButtons[] = {
+inline constexpr ToolButtonEntry kSmallToolButtons[] = {
     {"竖曲线1", "单条竖曲线"}, {"曲线参数1", "缓和曲线A"}, {"揪心曲线1", "揪心曲线"},
     {"计算线元1", "单条线元"}, {"交点转线元1", "单交点线元"}, {"坐标正反1", "坐标正反"},
     {"圆角弧弦高1", "圆角弧弦高"}, {"圆弧坐标1", "圆弧坐标"}, {"原地面线1", "画原地面线"},
@@ -78,7 +78,7 @@ class MainWindow : public QMainWindow {
  private:
   void BuildUi();
   void BuildMenus();
-  QPushButton* AddToolButton(const ToolButtonSpec& spec);
+  QPushButton* AddToolButton(const ToolButtonEntry& entry);
   void ReloadProjects();
   void RunSelection();
   void NewProject();

@@ -70,7 +70,7 @@ def main():
     auditor = doc.audit()
     print(f"AUDIT errors={len(auditor.errors)} fixes={len(auditor.fixes)}")
     for entry in auditor.errors + auditor.fixes:
-        print(f"ISSUE {entry.code} {entry.message}")
+        print(f"AUDIT-ENTRY {entry.code} {entry.message}")
     h = doc.header
     print(f"HEADER version={doc.dxfversion} codepage={h.get('$DWGCODEPAGE', '')} "
           f"pdmode={h.get('$PDMODE', 0)} pdsize={f(h.get('$PDSIZE', 0))} clayer={h.get('$CLAYER', '')} "
