@@ -24,6 +24,7 @@
 #include "alignment/chainage_text.h"
 #include "alignment/cross_section_template.h"
 #include "alignment/project_engine.h"
+#include "platform/drawing_host.h"
 #include "platform/qt_strings.h"
 #include "workspace/about.h"
 
@@ -274,6 +275,14 @@ void MainWindow::BuildMenus() {
   auto* project = menuBar()->addAction(U("项目(&X)"));
   project->setObjectName(U("项目文件"));
   connect(project, &QAction::triggered, this, &MainWindow::OpenProjectFolder);
+  // The drawing window, for looking at and editing DXF drawings (for example
+  // a point file plotted by qelvix-cli) without drawing from a tool first.
+  if (context_.drawing) {
+    auto* drawing = menuBar()->addAction(U("图形(&T)"));
+    drawing->setObjectName(U("图形窗口"));
+    connect(drawing, &QAction::triggered, this,
+            [this] { context_.drawing->Show(context_.session.cadMaximize); });
+  }
   auto* about = menuBar()->addAction(U("关于(&B)"));
   about->setObjectName(U("关于1"));
   connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawing_host.h"
 #include "platform/app_context.h"
 #include "platform/recording_dialogs.h"
 #include "platform/window_factory.h"
@@ -58,7 +59,7 @@ void MakeWorkspace(const fs::path& root, const std::vector<std::string>& names) 
 // windows: 坐标正算 (needs a project) and 缓和曲线A (a small tool).
 struct Harness {
   explicit Harness(const fs::path& root)
-      : session(root), context{session, dialogs, clipboard, launcher} {
+      : session(root), context{session, dialogs, clipboard, launcher, &drawing} {
     factory.Add(QStringLiteral("正算坐标"), [this](AppContext&) { return MakeTool("正算"); }, true);
     factory.Add(QStringLiteral("曲线参数1"), [this](AppContext&) { return MakeTool("曲参"); }, false);
     window = std::make_unique<MainWindow>(context, factory);
@@ -82,6 +83,7 @@ struct Harness {
   RecordingDialogs dialogs;
   MemoryClipboard clipboard;
   RecordingLauncher launcher;
+  HeadlessDrawingHost drawing;
   AppContext context;
   WindowFactory factory;
   int created = 0;
@@ -383,6 +385,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.dialogs.entries.size(), size_t(1));
     QCOMPARE(h.dialogs.entries[0].caption, std::string("关于"));
     QVERIFY(h.dialogs.entries[0].text.find("Qelvix 5.0") != std::string::npos);
+
+    // The drawing window opens from the menu, maximised as CADmax says.
+    trigger("图形窗口");
+    QVERIFY(h.drawing.shown);
+    QVERIFY(h.drawing.maximized);
 
     trigger("工具文件");
     trigger("项目文件");
