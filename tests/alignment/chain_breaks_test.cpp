@@ -3,7 +3,6 @@
 #include "alignment/chain_breaks.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,27 +10,14 @@
 
 #include "alignment/project_engine.h"
 #include "platform/text_file.h"
+#include "../support/scratch_folder.h"
 
 namespace qelvix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("qelvix_chain_breaks_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempFolder = testing_support::ScratchFolder;
 
 std::string Bytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -58,7 +44,7 @@ TEST(ChainBreaksTest, MalformedLinesReadAsZero) {
 
 TEST(ChainBreaksTest, SaveWritesThreeDecimalsCrLfAndReadsBack) {
   TempFolder dir;
-  const fs::path file = dir.path() / kChainBreakFileName;
+  const fs::path file = dir.Path() / kChainBreakFileName;
   const std::vector<ChainBreak> breaks{{1100, 1050}, {2345.6785, -0.0004}, {-12.5, 3}};
   EXPECT_EQ(FormatChainBreaks(breaks),
             "1100.000,1050.000\r\n2345.678,0.000\r\n-12.500,3.000\r\n");
@@ -68,18 +54,18 @@ TEST(ChainBreaksTest, SaveWritesThreeDecimalsCrLfAndReadsBack) {
   ASSERT_EQ(back.size(), 3u);
   EXPECT_EQ(back[1].before, 2345.678);
   EXPECT_EQ(back[2].before, -12.5);
-  EXPECT_TRUE(LoadChainBreaks(dir.path() / "missing.txt").empty());
+  EXPECT_TRUE(LoadChainBreaks(dir.Path() / "missing.txt").empty());
 }
 
 // Chain breaks are recorded only: the same project computes the same
 // coordinates and elevations with and without the file.
 TEST(ChainBreaksTest, ComputationsIgnoreTheRecord) {
   TempFolder dir;
-  ASSERT_TRUE(WriteTextFile(dir.path() / kAlignmentFileName, "0,1000,100,200,30,0,0\n"));
-  ASSERT_TRUE(WriteTextFile(dir.path() / kProfileFileName, "0,10,0\n1000,20,0\n"));
-  ProjectEngine before(dir.path(), {}, nullptr);
-  ASSERT_TRUE(SaveChainBreaks(dir.path() / kChainBreakFileName, {{500, 450}, {800, 900}}));
-  ProjectEngine after(dir.path(), {}, nullptr);
+  ASSERT_TRUE(WriteTextFile(dir.Path() / kAlignmentFileName, "0,1000,100,200,30,0,0\n"));
+  ASSERT_TRUE(WriteTextFile(dir.Path() / kProfileFileName, "0,10,0\n1000,20,0\n"));
+  ProjectEngine before(dir.Path(), {}, nullptr);
+  ASSERT_TRUE(SaveChainBreaks(dir.Path() / kChainBreakFileName, {{500, 450}, {800, 900}}));
+  ProjectEngine after(dir.Path(), {}, nullptr);
   for (double k : {0.0, 450.0, 500.0, 850.0, 1000.0}) {
     EXPECT_EQ(before.EvaluateAlignment(k, 3, 90).alignmentText,
               after.EvaluateAlignment(k, 3, 90).alignmentText);

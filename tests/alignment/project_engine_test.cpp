@@ -4,7 +4,6 @@
 #include "alignment/project_engine.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,31 +12,14 @@
 
 #include "platform/recording_dialogs.h"
 #include "platform/text_file.h"
+#include "../support/scratch_folder.h"
 
 namespace qelvix {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("qelvix_engine_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  void WriteBytes(const char* name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << bytes;
-  }
-
- private:
-  fs::path path_;
-};
+using TempFolder = testing_support::ScratchFolder;
 
 constexpr const char* kOut = "平曲线超限！";
 
@@ -55,9 +37,9 @@ void WriteProject(const fs::path& folder) {
 
 TEST(ProjectEngineTest, ReadsTheProjectFiles) {
   TempFolder dir;
-  WriteProject(dir.path());
+  WriteProject(dir.Path());
   RecordingDialogs dialogs;
-  ProjectEngine engine(dir.path(), ParseTransitionModes("11"), &dialogs);
+  ProjectEngine engine(dir.Path(), ParseTransitionModes("11"), &dialogs);
   const AlignmentEvaluation a = engine.EvaluateAlignment(250, -3, 90);
   EXPECT_EQ(a.alignmentText[0], "1250.0000");
   EXPECT_EQ(a.alignmentText[1], "997.0000");
@@ -75,11 +57,11 @@ TEST(ProjectEngineTest, ReadsTheProjectFiles) {
 // next engine only, never in one made before it.
 TEST(ProjectEngineTest, EachEngineReadsTheFilesAnew) {
   TempFolder dir;
-  WriteProject(dir.path());
-  ProjectEngine first(dir.path(), {}, nullptr);
-  ASSERT_TRUE(WriteTextFile(dir.path() / kAlignmentFileName, "0,2000,0,0,90,0,0\n"));
-  ASSERT_TRUE(WriteTextFile(dir.path() / kProfileFileName, "0,10,0\n2000,30,0\n"));
-  ProjectEngine second(dir.path(), {}, nullptr);
+  WriteProject(dir.Path());
+  ProjectEngine first(dir.Path(), {}, nullptr);
+  ASSERT_TRUE(WriteTextFile(dir.Path() / kAlignmentFileName, "0,2000,0,0,90,0,0\n"));
+  ASSERT_TRUE(WriteTextFile(dir.Path() / kProfileFileName, "0,10,0\n2000,30,0\n"));
+  ProjectEngine second(dir.Path(), {}, nullptr);
   EXPECT_EQ(first.EvaluateAlignment(100, 0, 90).alignmentText[0], "1100.0000");
   EXPECT_EQ(second.EvaluateAlignment(100, 0, 90).alignmentText[1], "100.0000");
   EXPECT_EQ(first.EvaluateAlignment(1500, 0, 90).alignmentText[0], kOut);
@@ -93,7 +75,7 @@ TEST(ProjectEngineTest, EmptyTableMessageOncePerAction) {
   TempFolder dir;  // no "平曲线参数.txt" at all
   RecordingDialogs dialogs;
   {
-    ProjectEngine engine(dir.path(), {}, &dialogs);
+    ProjectEngine engine(dir.Path(), {}, &dialogs);
     for (int i = 0; i < 25; ++i) {
       const AlignmentEvaluation r = engine.EvaluateAlignment(i * 10.0, 0, 90);
       EXPECT_TRUE(r.emptyTable);
@@ -108,21 +90,21 @@ TEST(ProjectEngineTest, EmptyTableMessageOncePerAction) {
             "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！");
   EXPECT_EQ(dialogs.entries[0].caption, "提示");
 
-  ProjectEngine next(dir.path(), {}, &dialogs);
+  ProjectEngine next(dir.Path(), {}, &dialogs);
   next.InverseProject(1, 2, true);
   next.EvaluateAlignment(0, 0, 0);
   EXPECT_EQ(dialogs.Messages().size(), 2u);
   // The engine reads only: the missing file is not created.
-  EXPECT_FALSE(fs::exists(dir.path() / kAlignmentFileName));
+  EXPECT_FALSE(fs::exists(dir.Path() / kAlignmentFileName));
 }
 
 // LastChainage follows the evaluations that lie within the table; an
 // out-of-range chainage leaves it and shows no message.
 TEST(ProjectEngineTest, LastChainage) {
   TempFolder dir;
-  WriteProject(dir.path());
+  WriteProject(dir.Path());
   RecordingDialogs dialogs;
-  ProjectEngine engine(dir.path(), {}, &dialogs);
+  ProjectEngine engine(dir.Path(), {}, &dialogs);
   engine.EvaluateAlignment(123.4, 0, 90);
   ASSERT_TRUE(engine.lastChainage.has_value());
   EXPECT_EQ(*engine.lastChainage, 123.4);
@@ -135,16 +117,16 @@ TEST(ProjectEngineTest, LastChainage) {
 // profile elevation. An empty crossfall file is a table too short (status 3).
 TEST(ProjectEngineTest, MissingOrEmptyCrossfallFile) {
   TempFolder dir;
-  WriteProject(dir.path());
-  fs::remove(dir.path() / kRightCrossfallFileName);
-  ProjectEngine missing(dir.path(), {}, nullptr);
+  WriteProject(dir.Path());
+  fs::remove(dir.Path() / kRightCrossfallFileName);
+  ProjectEngine missing(dir.Path(), {}, nullptr);
   for (double q : {-3.0, 0.0, 3.0}) {
     const TemplateEvaluation r = missing.TemplateElevation(250, q);
     EXPECT_EQ(r.elevation, 50) << q;
     EXPECT_FALSE(r.templateResult.has_value());
   }
-  ASSERT_TRUE(WriteTextFile(dir.path() / kRightCrossfallFileName, ""));
-  ProjectEngine empty(dir.path(), {}, nullptr);
+  ASSERT_TRUE(WriteTextFile(dir.Path() / kRightCrossfallFileName, ""));
+  ProjectEngine empty(dir.Path(), {}, nullptr);
   EXPECT_EQ(empty.TemplateElevation(250, 3).templateStatus, 3);
   EXPECT_EQ(empty.TemplateElevation(250, -3).text, "49.9400");
 }
@@ -185,7 +167,7 @@ TEST(ProjectEngineTest, DamagedFilesAreReadWithoutFailure) {
   dir.WriteBytes(kLeftCrossfallFileName, "0,-2,0,0,1000,-2,0,0");  // no line end at all
   dir.WriteBytes(kRightCrossfallFileName, "0;-2;0;0\r\n");
 
-  ProjectEngine engine(dir.path(), ParseTransitionModes("34"), nullptr);
+  ProjectEngine engine(dir.Path(), ParseTransitionModes("34"), nullptr);
   // What the damaged alignment file reads as: the first row whole, then the
   // stream of values with every non-number as 0 (the undecodable bytes are
   // one value, the quoted "1,2" another).
@@ -212,7 +194,7 @@ TEST(ProjectEngineTest, DamagedFilesAreReadWithoutFailure) {
 TEST(ProjectEngineTest, FiftyMegabyteFile) {
   TempFolder dir;
   {
-    std::ofstream out(dir.path() / kAlignmentFileName, std::ios::binary);
+    std::ofstream out(dir.Path() / kAlignmentFileName, std::ios::binary);
     std::string block;
     double k = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -229,9 +211,9 @@ TEST(ProjectEngineTest, FiftyMegabyteFile) {
       written += block.size();
     }
   }
-  ASSERT_GE(fs::file_size(dir.path() / kAlignmentFileName), 50u * 1024 * 1024);
+  ASSERT_GE(fs::file_size(dir.Path() / kAlignmentFileName), 50u * 1024 * 1024);
   RecordingDialogs dialogs;
-  ProjectEngine engine(dir.path(), {}, &dialogs);
+  ProjectEngine engine(dir.Path(), {}, &dialogs);
   EXPECT_GT(engine.Elements().rows.size(), 500000u);
   const AlignmentEvaluation a = engine.EvaluateAlignment(10, 0, 90);
   EXPECT_FALSE(a.outOfRange);

@@ -1,6 +1,6 @@
 // Test support: reading the program's .xlsx files back with openpyxl (an
-// independent reader), running small Python fixtures (openpyxl, xlwt) and
-// scratch folders. Header-only; included by the workbook tests.
+// independent reader) and running small Python fixtures (openpyxl, xlwt).
+// Header-only; included by the workbook tests.
 #pragma once
 
 #include <stdlib.h>
@@ -13,29 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace qelvix::testing_support {
 
 inline constexpr const char* kPython = "/usr/bin/python3";
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qelvix_h5_XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::string ShellQuote(const std::string& s) {
   std::string out = "'";
