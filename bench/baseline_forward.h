@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "alignment/project_engine.h"
 
 namespace qelvix::bench {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "drawing/cad_helpers.h"
-#include "platform/drawing_host.h"
-#include "platform/dxf_file.h"
+#include "cad/drawing_host.h"
+#include "cad/dxf_file.h"
 #include "platform/recording_dialogs.h"
 
 namespace {

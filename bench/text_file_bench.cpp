@@ -5,7 +5,8 @@
 #include <random>
 #include <string>
 
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 
 namespace {
 

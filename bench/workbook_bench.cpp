@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/recording_dialogs.h"
-#include "platform/xlsx_reader.h"
-#include "platform/xlsx_writer.h"
+#include "files/xlsx_reader.h"
+#include "files/xlsx_writer.h"
 #include "tools/vertical_curve_batch_table.h"
 
 namespace {

@@ -1,7 +1,7 @@
 # Sources are collected by folder so that adding a unit needs no edit here.
 # Files that use Qt Widgets follow a naming rule and go into qelvix_gui:
 #   *_window.cpp, *_widget.cpp, qt_*.cpp
-set(QELVIX_SUBSYSTEMS workspace alignment params stakeout drawing structures tools platform)
+set(QELVIX_SUBSYSTEMS base files cad platform workspace alignment params stakeout drawing structures tools exchange)
 
 function(qelvix_is_gui_file file out)
   get_filename_component(name "${file}" NAME)

@@ -2,8 +2,9 @@
 // before and the chainage after, separated by a comma.
 #include "alignment/chain_breaks.h"
 
-#include "alignment/number_rules.h"
-#include "platform/text_file.h"
+#include "base/number_rules.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 
 namespace qelvix {
 

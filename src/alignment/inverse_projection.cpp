@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alignment/number_rules.h"
-#include "alignment/plane_geometry.h"
-#include "platform/text_file.h"
+#include "base/number_rules.h"
+#include "base/plane_geometry.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

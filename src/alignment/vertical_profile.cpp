@@ -4,9 +4,10 @@
 
 #include <cmath>
 
-#include "alignment/number_rules.h"
-#include "alignment/parameter_values.h"
-#include "platform/text_file.h"
+#include "base/number_rules.h"
+#include "base/parameter_values.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 
 namespace qelvix {
 

@@ -11,12 +11,13 @@
 #include <sstream>
 #include <string_view>
 
-#include "alignment/chainage_text.h"
-#include "alignment/number_rules.h"
+#include "base/chainage_text.h"
+#include "base/number_rules.h"
 #include "alignment/project_engine.h"
 #include "platform/dialogs.h"
 #include "platform/stream_dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 #include "workspace/workspace.h"
 
 namespace qelvix {

@@ -19,13 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "app/cli.h"
 #include "drawing/cad_helpers.h"
 #include "platform/dialogs.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/stream_dialogs.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 
 namespace qelvix {
 

@@ -18,7 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/stream_dialogs.h"
 #include "platform/launcher.h"
-#include "platform/workbook_host.h"
+#include "files/workbook_host.h"
 #include "workspace/workspace.h"
 
 namespace qelvix {

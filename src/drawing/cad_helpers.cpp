@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "platform/app_context.h"
 #include "platform/dialogs.h"
+#include "workspace/session.h"
 
 namespace qelvix {
 

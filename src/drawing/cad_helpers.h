@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing_document.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_document.h"
+#include "cad/drawing_host.h"
 
 namespace qelvix {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
+#include "base/value_text.h"
+#include "files/workbook_host.h"
 
 namespace qelvix {
 

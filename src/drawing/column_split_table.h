@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/workbook.h"
+#include "files/workbook.h"
 
 namespace qelvix {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "alignment/angle_convert.h"
-#include "alignment/number_rules.h"
+#include "base/angle_convert.h"
+#include "base/number_rules.h"
 
 namespace qelvix {
 namespace {

@@ -5,13 +5,13 @@
 #include <system_error>
 #include <vector>
 
-#include "alignment/angle_convert.h"
-#include "alignment/chainage_text.h"
+#include "base/angle_convert.h"
+#include "base/chainage_text.h"
 #include "alignment/line_element.h"
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "platform/dialogs.h"
-#include "platform/workbook_host.h"
-#include "tools/batch_steps.h"
+#include "files/workbook_host.h"
+#include "base/batch_steps.h"
 
 namespace qelvix {
 namespace {

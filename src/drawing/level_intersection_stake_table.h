@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "drawing/level_intersection.h"
-#include "platform/workbook.h"
+#include "files/workbook.h"
 
 namespace qelvix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "alignment/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace qelvix {
 

@@ -2,8 +2,8 @@
 
 #include "alignment/horizontal_alignment.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
+#include "files/text_file.h"
+#include "files/workbook_host.h"
 
 namespace qelvix {
 

@@ -3,18 +3,19 @@
 #include <cmath>
 #include <system_error>
 
-#include "alignment/angle_convert.h"
-#include "alignment/chainage_text.h"
+#include "base/angle_convert.h"
+#include "base/chainage_text.h"
 #include "alignment/cross_section_template.h"
 #include "alignment/horizontal_alignment.h"
 #include "alignment/line_element.h"
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "alignment/vertical_profile.h"
 #include "params/route_parameter_template.h"
 #include "params/route_parameter_workbook.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
+#include "files/workbook_host.h"
 
 namespace qelvix {
 namespace {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/workbook.h"
-#include "platform/xlsx_cell_patch.h"
+#include "files/workbook.h"
+#include "files/xlsx_cell_patch.h"
 
 namespace qelvix {
 

@@ -3,7 +3,7 @@
 // (J1 = 0) and one example row per sheet and block.
 #pragma once
 
-#include "platform/workbook.h"
+#include "files/workbook.h"
 
 namespace qelvix {
 

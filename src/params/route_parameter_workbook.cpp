@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "alignment/angle_convert.h"
-#include "alignment/chainage_text.h"
-#include "alignment/number_rules.h"
+#include "base/angle_convert.h"
+#include "base/chainage_text.h"
+#include "base/number_rules.h"
 
 namespace qelvix {
 namespace {

@@ -15,7 +15,7 @@
 #include "alignment/cross_section_template.h"
 #include "alignment/line_element.h"
 #include "alignment/vertical_profile.h"
-#include "platform/workbook.h"
+#include "files/workbook.h"
 
 namespace qelvix {
 

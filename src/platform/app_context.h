@@ -5,12 +5,12 @@
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
-#include "workspace/session.h"
 
 namespace qelvix {
 
-class DrawingHost;   // platform/drawing_host.h: the drawing window acting as the CAD program
-class WorkbookHost;  // platform/workbook_host.h: spreadsheet files in and out
+struct Session;      // workspace/session.h: the state that lives across actions
+class DrawingHost;   // cad/drawing_host.h: the drawing window acting as the CAD program
+class WorkbookHost;  // files/workbook_host.h: spreadsheet files in and out
 
 struct AppContext {
   Session& session;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/workbook.h"
+#include "files/workbook.h"
 #include "tools/arc_points.h"
 
 namespace qelvix {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "drawing/cad_helpers.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "tools/arc_points.h"
 
 namespace qelvix {

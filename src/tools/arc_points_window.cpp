@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "alignment/number_rules.h"
-#include "alignment/text_helpers.h"
+#include "base/number_rules.h"
+#include "base/text_helpers.h"
 #include "tools/qt_site_tool_controls.h"
 
 namespace qelvix {

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "alignment/angle_convert.h"
+#include "base/angle_convert.h"
 #include "alignment/line_element.h"
-#include "alignment/number_rules.h"
-#include "alignment/plane_geometry.h"
+#include "base/number_rules.h"
+#include "base/plane_geometry.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 #include "workspace/about.h"
 
 namespace qelvix {

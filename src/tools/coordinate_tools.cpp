@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "alignment/angle_convert.h"
-#include "alignment/number_rules.h"
-#include "alignment/plane_geometry.h"
-#include "platform/text_file.h"
+#include "base/angle_convert.h"
+#include "base/number_rules.h"
+#include "base/plane_geometry.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 

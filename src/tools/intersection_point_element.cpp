@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "alignment/angle_convert.h"
-#include "alignment/chainage_text.h"
+#include "base/angle_convert.h"
+#include "base/chainage_text.h"
 #include "alignment/line_element.h"
-#include "alignment/number_rules.h"
-#include "alignment/plane_geometry.h"
+#include "base/number_rules.h"
+#include "base/plane_geometry.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

@@ -8,9 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "alignment/text_helpers.h"
-#include "platform/text_file.h"
+#include "base/text_helpers.h"
+#include "files/text_file.h"
 #include "tools/qt_site_tool_controls.h"
+#include "workspace/session.h"
 
 namespace qelvix {
 namespace {

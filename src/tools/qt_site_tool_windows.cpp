@@ -1,6 +1,6 @@
 #include "tools/qt_site_tool_windows.h"
 
-#include "platform/workbook_host.h"
+#include "files/workbook_host.h"
 #include "tools/arc_batch_table.h"
 #include "tools/arc_chord_rise_window.h"
 #include "tools/arc_drawing.h"
@@ -13,6 +13,7 @@
 #include "tools/spiral_parameters_window.h"
 #include "tools/steel_weight_window.h"
 #include "tools/vertical_curve_batch_table.h"
+#include "workspace/session.h"
 
 namespace qelvix {
 

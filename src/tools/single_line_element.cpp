@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "alignment/angle_convert.h"
+#include "base/angle_convert.h"
 #include "alignment/line_element.h"
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

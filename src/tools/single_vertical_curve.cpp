@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "alignment/number_rules.h"
+#include "base/number_rules.h"
 #include "alignment/vertical_profile.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/batch_steps.h"
+#include "base/batch_steps.h"
 
 namespace qelvix {
 

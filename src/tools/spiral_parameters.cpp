@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "alignment/number_rules.h"
-#include "platform/text_file.h"
+#include "base/number_rules.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/steel_weight.h"
 
-#include "alignment/number_rules.h"
-#include "platform/text_file.h"
+#include "base/number_rules.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

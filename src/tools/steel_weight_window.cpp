@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "alignment/text_helpers.h"
+#include "base/text_helpers.h"
 #include "tools/qt_site_tool_controls.h"
 #include "tools/steel_weight.h"
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "alignment/chainage_text.h"
-#include "alignment/number_rules.h"
+#include "base/chainage_text.h"
+#include "base/number_rules.h"
 #include "alignment/vertical_profile.h"
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
-#include "tools/batch_steps.h"
+#include "base/value_text.h"
+#include "files/workbook_host.h"
+#include "base/batch_steps.h"
 
 namespace qelvix {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/workbook.h"
+#include "files/workbook.h"
 #include "tools/single_vertical_curve.h"
 
 namespace qelvix {

@@ -21,12 +21,13 @@
 #include <functional>
 #include <iterator>
 
-#include "alignment/chainage_text.h"
+#include "base/chainage_text.h"
 #include "alignment/cross_section_template.h"
 #include "alignment/project_engine.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/qt_strings.h"
 #include "workspace/about.h"
+#include "workspace/session.h"
 
 namespace qelvix {
 

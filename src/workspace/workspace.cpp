@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "platform/dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 
 namespace qelvix {
 

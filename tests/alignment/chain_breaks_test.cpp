@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "alignment/project_engine.h"
-#include "platform/text_file.h"
+#include "files/text_file.h"
 #include "../support/scratch_folder.h"
 
 namespace qelvix {

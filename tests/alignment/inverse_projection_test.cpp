@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "alignment/number_rules.h"
-#include "alignment/plane_geometry.h"
+#include "base/number_rules.h"
+#include "base/plane_geometry.h"
 #include "alignment/project_engine.h"
 #include "alignment_test_support.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

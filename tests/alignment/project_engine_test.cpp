@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 #include "../support/scratch_folder.h"
 
 namespace qelvix {

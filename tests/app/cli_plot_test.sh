@@ -3,7 +3,7 @@
 # (an independent reader) and compared with the points given.
 set -u
 CLI="${QELVIX_CLI:?}"
-SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/platform/dxf_summary.py"
+SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/cad/dxf_summary.py"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 failures=0

@@ -5,7 +5,7 @@
 
 #include "../support/workbook_dump.h"
 #include "platform/recording_dialogs.h"
-#include "platform/xlsx_writer.h"
+#include "files/xlsx_writer.h"
 
 namespace qelvix {
 namespace {

@@ -12,7 +12,7 @@
 #include "drawing/level_intersection_stake_table.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/workbook_host.h"
+#include "files/workbook_host.h"
 
 namespace qelvix {
 namespace {

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "alignment/angle_convert.h"
+#include "base/angle_convert.h"
 #include "alignment/chain_breaks.h"
 #include "alignment/cross_section_template.h"
 #include "alignment/horizontal_alignment.h"

@@ -8,9 +8,9 @@
 #include "params/route_parameter_template.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
-#include "platform/xlsx_writer.h"
+#include "files/text_file.h"
+#include "files/workbook_host.h"
+#include "files/xlsx_writer.h"
 
 namespace qelvix {
 namespace {

@@ -14,8 +14,8 @@
 #include "params/route_parameter_export.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
-#include "platform/workbook_host.h"
+#include "files/text_file.h"
+#include "files/workbook_host.h"
 
 namespace qelvix {
 namespace {

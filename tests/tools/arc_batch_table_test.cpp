@@ -8,8 +8,8 @@
 #include "../support/workbook_dump.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/workbook_host.h"
-#include "platform/xlsx_writer.h"
+#include "files/workbook_host.h"
+#include "files/xlsx_writer.h"
 
 namespace qelvix {
 namespace {

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/recording_dialogs.h"
 #include "tools/arc_points.h"
 

@@ -18,7 +18,8 @@
 
 #include "degree_text_reading.h"
 #include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
+#include "files/text_file.h"
 
 namespace qelvix {
 namespace {

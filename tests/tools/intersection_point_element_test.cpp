@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/recording_dialogs.h"
-#include "platform/text_file.h"
+#include "base/value_text.h"
 
 namespace qelvix {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "platform/app_context.h"
 #include "platform/clipboard.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/workbook_host.h"
+#include "files/workbook_host.h"
 #include "workspace/session.h"
 
 namespace qelvix {

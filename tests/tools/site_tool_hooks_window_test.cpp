@@ -11,11 +11,11 @@
 
 #include "platform/app_context.h"
 #include "platform/clipboard.h"
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
 #include "platform/window_factory.h"
-#include "platform/workbook_host.h"
+#include "files/workbook_host.h"
 #include "tools/qt_site_tool_windows.h"
 #include "site_tool_harness.h"
 #include "workspace/session.h"

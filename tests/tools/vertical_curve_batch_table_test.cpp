@@ -8,9 +8,9 @@
 #include "../support/workbook_dump.h"
 #include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
-#include "platform/workbook_host.h"
-#include "platform/xlsx_writer.h"
-#include "tools/batch_steps.h"
+#include "files/workbook_host.h"
+#include "files/xlsx_writer.h"
+#include "base/batch_steps.h"
 
 namespace qelvix {
 namespace {

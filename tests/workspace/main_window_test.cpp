@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing_host.h"
+#include "cad/drawing_host.h"
 #include "platform/app_context.h"
 #include "platform/recording_dialogs.h"
 #include "platform/window_factory.h"

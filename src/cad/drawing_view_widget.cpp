@@ -1,0 +1,163 @@
+#include "cad/drawing_view_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace qelvix {
+
+namespace {
+constexpr double kDragThresholdPixels = 4;
+constexpr double kWheelStep = 1.2;  // zoom factor per wheel notch
+}  // namespace
+
+DrawingViewWidget::DrawingViewWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("DrawingView"));
+  setAccessibleName(QStringLiteral("图形"));
+  setAccessibleDescription(QStringLiteral("DrawingView"));
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(200, 150);
+}
+
+void DrawingViewWidget::SetDocument(DrawingDocument* document) {
+  document_ = document;
+  update();
+}
+
+void DrawingViewWidget::ShowView(const DrawingView& view) {
+  pendingView_ = view;
+  ApplyPendingView();
+  update();
+}
+
+void DrawingViewWidget::ApplyPendingView() {
+  if (!pendingView_ || width() <= 0 || height() <= 0) return;
+  if (pendingView_->height <= 0 && pendingView_->width <= 0) {
+    viewport_.deviceRect = rect();
+    viewport_.centreX = pendingView_->centre.x;
+    viewport_.centreY = pendingView_->centre.y;
+  } else {
+    viewport_ = DrawingViewport::Fit(*pendingView_, QRectF(rect()));
+  }
+  pendingView_.reset();
+}
+
+void DrawingViewWidget::SetPickMode(PickMode mode) {
+  mode_ = mode;
+  setCursor(mode == PickMode::kNone ? Qt::ArrowCursor : Qt::CrossCursor);
+  if (mode != PickMode::kNone) setFocus(Qt::OtherFocusReason);
+  update();
+}
+
+void DrawingViewWidget::paintEvent(QPaintEvent*) {
+  ApplyPendingView();
+  viewport_.deviceRect = rect();
+  QPainter painter(this);
+  if (!document_) {
+    painter.fillRect(rect(), DrawingPaintOptions().background);
+    return;
+  }
+  PaintDrawing(painter, *document_, viewport_, DrawingPaintOptions());
+  if (mode_ == PickMode::kEntity && cursorInside_) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(cursor_.x() - kPickPixels, cursor_.y() - kPickPixels,
+                            2 * kPickPixels, 2 * kPickPixels));
+  }
+}
+
+void DrawingViewWidget::resizeEvent(QResizeEvent*) {
+  viewport_.deviceRect = rect();
+  ApplyPendingView();
+}
+
+void DrawingViewWidget::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  const QPointF at = event->position();
+  const DrawingPoint before = viewport_.ToWorld(at);
+  viewport_.scale *= std::pow(kWheelStep, notches);
+  viewport_.scale = std::clamp(viewport_.scale, 1e-9, 1e9);
+  // Keep the point under the cursor where it is.
+  const DrawingPoint after = viewport_.ToWorld(at);
+  viewport_.centreX += before.x - after.x;
+  viewport_.centreY += before.y - after.y;
+  update();
+  event->accept();
+}
+
+void DrawingViewWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
+    dragging_ = true;
+    dragMoved_ = false;
+    dragButton_ = event->button();
+    dragStart_ = lastDrag_ = event->position();
+  }
+  event->accept();
+}
+
+void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event) {
+  cursor_ = event->position();
+  cursorInside_ = true;
+  if (dragging_) {
+    const QPointF delta = event->position() - lastDrag_;
+    if (!dragMoved_ && QLineF(dragStart_, event->position()).length() >= kDragThresholdPixels)
+      dragMoved_ = true;
+    // A left drag pans only when no pick is waiting for the click.
+    if (dragMoved_ && (dragButton_ == Qt::MiddleButton || mode_ == PickMode::kNone)) {
+      viewport_.centreX -= delta.x() / viewport_.scale;
+      viewport_.centreY += delta.y() / viewport_.scale;
+      lastDrag_ = event->position();
+    }
+  }
+  const DrawingPoint w = viewport_.ToWorld(event->position());
+  emit cursorMoved(w.x, w.y);
+  update();
+}
+
+void DrawingViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const bool wasClick = dragging_ && !dragMoved_ && event->button() == dragButton_;
+  dragging_ = false;
+  if (wasClick && event->button() == Qt::LeftButton) Click(event->position());
+  event->accept();
+}
+
+void DrawingViewWidget::Click(const QPointF& at) {
+  const DrawingPoint w = viewport_.ToWorld(at);
+  switch (mode_) {
+    case PickMode::kPoint:
+      emit pointPicked(w.x, w.y);
+      break;
+    case PickMode::kEntity: {
+      Entity* hit =
+          document_ ? HitTest(*document_, w.x, w.y, kPickPixels / viewport_.scale) : nullptr;
+      if (hit)
+        emit entityPicked(hit->id, w.x, w.y);
+      else
+        emit pickMissed(w.x, w.y);
+      break;
+    }
+    case PickMode::kNone:
+      break;
+  }
+}
+
+void DrawingViewWidget::leaveEvent(QEvent*) {
+  cursorInside_ = false;
+  update();
+}
+
+void DrawingViewWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && mode_ != PickMode::kNone) {
+    emit pickCancelled();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace qelvix
