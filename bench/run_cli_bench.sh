@@ -27,7 +27,7 @@ g++ -O2 -DNDEBUG -std=c++20 -I"$here/src" "$here/bench/baseline_forward.cpp" "$c
 # Stakes every 3.5 cm over the whole road, alternately 6 m left and 4.5 m right.
 awk -v n=$lines 'BEGIN { for (i = 0; i < n; i++) printf "%.3f,%s\n", i * 0.035, (i % 2 ? "4.5" : "-6") }' > "$tmp/forward.csv"
 "$cli" --workspace "$tmp/ws" --project 示例公路 forward < "$tmp/forward.csv" > "$tmp/forward.out"
-tail -n +2 "$tmp/forward.out" | awk -F, '{ print "P" NR "," $4 "," $5 }' > "$tmp/inverse.csv"
+tail -n +2 "$tmp/forward.out" | awk -F, '{ print "P" NR "," $5 "," $6 }' > "$tmp/inverse.csv"
 
 # Processor time (user + system) rather than wall time: the figures stay
 # comparable on a machine that is busy with other work.

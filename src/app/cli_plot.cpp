@@ -21,6 +21,7 @@
 
 #include "base/number_rules.h"
 #include "app/cli.h"
+#include "app/cli_common.h"
 #include "drawing/cad_helpers.h"
 #include "platform/dialogs.h"
 #include "cad/drawing_host.h"
@@ -30,10 +31,6 @@
 namespace qelvix {
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
 
 constexpr const char* kPlotUsage =
     "usage: qelvix-cli [--input FILE] plot --output FILE.dxf [--close] [--labels] "
@@ -54,45 +51,6 @@ struct PlotPoint {
   double y = 0;
   std::optional<double> z;
 };
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
-// A plain decimal number; never a locale form.
-std::optional<double> ParseNumber(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    const size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
-// The input as UTF-8: UTF-8 (with or without a byte-order mark) or GBK.
-std::string AsUtf8(std::string bytes) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-  if (IsValidUtf8(bytes)) return bytes;
-  return GbkToUtf8(bytes);
-}
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, PlotOptions& out) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -118,7 +76,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pl
       out.output = *v;
     } else if (a == "--height" || a.rfind("--height=", 0) == 0) {
       auto v = value("--height");
-      auto h = v ? ParseNumber(*v) : std::nullopt;
+      auto h = v ? ParseCliNumber(*v) : std::nullopt;
       if (!h || *h <= 0) return "--height needs a positive number";
       out.height = *h;
     } else {
@@ -134,22 +92,22 @@ std::string ParsePoint(std::string_view line, PlotPoint& point) {
   std::vector<std::string_view> fields;
   for (;;) {
     const size_t comma = line.find(',');
-    fields.push_back(Trim(line.substr(0, comma)));
+    fields.push_back(CliTrim(line.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
   if (fields.size() < 3) return "expected id,x,y[,z]";
   if (fields.size() > 4) return "too many fields (expected id,x,y[,z])";
   point.id = std::string(fields[0]);
-  auto x = ParseNumber(fields[1]);
+  auto x = ParseCliNumber(fields[1]);
   if (!x) return "x is not a number";
-  auto y = ParseNumber(fields[2]);
+  auto y = ParseCliNumber(fields[2]);
   if (!y) return "y is not a number";
   point.x = *x;
   point.y = *y;
   point.z.reset();
   if (fields.size() == 4 && !fields[3].empty()) {
-    auto z = ParseNumber(fields[3]);
+    auto z = ParseCliNumber(fields[3]);
     if (!z) return "z is not a number";
     point.z = *z;
   }
@@ -162,47 +120,31 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
   PlotOptions plot;
   if (auto problem = ParseOptions(options.rest, plot)) {
     streams.err << "qelvix-cli: plot: " << *problem << '\n' << kPlotUsage;
-    return kExitUsage;
+    return kCliExitUsage;
   }
 
-  std::string text;
-  if (!options.input.empty()) {
-    std::error_code ec;
-    std::ifstream file(std::filesystem::path(options.input), std::ios::binary);
-    if (std::filesystem::is_directory(options.input, ec) || !file) {
-      streams.err << "qelvix-cli: cannot read " << options.input << '\n';
-      return kExitUsage;
+  std::istringstream fileText;
+  std::istream* in = &streams.in;
+  if (!options.input.empty() && options.input != "-") {
+    std::optional<std::string> text = ReadCliInputFile(options.input);
+    if (!text) {
+      streams.err << "qelvix-cli: cannot read input file \"" << options.input << "\"\n";
+      return kCliExitUsage;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = AsUtf8(std::move(bytes).str());
-  } else {
-    std::ostringstream bytes;
-    bytes << streams.in.rdbuf();
-    text = AsUtf8(std::move(bytes).str());
+    fileText.str(std::move(*text));
+    in = &fileText;
   }
 
   std::vector<PlotPoint> points;
-  long bad = 0;
-  long lineNumber = 0;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    ++lineNumber;
-    if (Trim(line).empty()) continue;
+  const long bad = ForEachInputLine(*in, streams.err, [&](std::string_view line) -> std::string {
     PlotPoint point;
-    const std::string problem = ParsePoint(line, point);
-    if (!problem.empty()) {
-      ++bad;
-      streams.err << "qelvix-cli: line " << lineNumber << ": " << problem
-                  << " (skipped): " << Trim(line) << '\n';
-      continue;
-    }
-    points.push_back(std::move(point));
-  }
+    std::string problem = ParsePoint(line, point);
+    if (problem.empty()) points.push_back(std::move(point));
+    return problem;
+  });
   if (points.size() < 2) {
     streams.err << "qelvix-cli: plot: 请输入至少2行数据，再展CAD图！\n";
-    return kExitBadInput;
+    return kCliExitFailed;
   }
 
   HeadlessDrawingHost host;
@@ -233,9 +175,9 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
   const DrawingFileResult saved = host.SaveAs(plot.output);
   if (!saved.ok) {
     streams.err << "qelvix-cli: plot: " << saved.error << '\n';
-    return kExitBadInput;
+    return kCliExitFailed;
   }
-  return bad > 0 ? kExitBadInput : kExitOk;
+  return bad > 0 ? kCliExitFailed : kCliExitOk;
 }
 
 }  // namespace qelvix

@@ -7,12 +7,12 @@
 //                                  parameter files; the program's messages go
 //                                  to standard error; exit 1 when a sheet
 //                                  stopped on missing data
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "app/cli.h"
+#include "app/cli_common.h"
 #include "params/route_parameter_export.h"
 #include "params/route_parameter_import.h"
 #include "platform/dialogs.h"
@@ -26,23 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
 // The parameter folder of the chosen project, or std::nullopt after a
 // message on standard error.
 std::optional<fs::path> ParameterFolderOf(const CliOptions& options, const char* command,
                                           CliStreams streams, Dialogs& dialogs) {
-  std::string root = options.workspace;
-  if (root.empty()) {
-    const char* env = std::getenv("QELVIX_WORKSPACE");
-    if (env != nullptr) root = env;
-  }
-  if (root.empty()) {
-    streams.err << "qelvix-cli: " << command << ": no workspace; use --workspace DIR\n";
-    return std::nullopt;
-  }
+  // RunCli has resolved the workspace (option, environment or default).
+  const std::string& root = options.workspace;
   if (options.project.empty()) {
     streams.err << "qelvix-cli: " << command << ": no project; name one with --project NAME\n";
     return std::nullopt;
@@ -65,37 +54,37 @@ bool OneFileArgument(const CliOptions& options, const char* command, CliStreams 
 }  // namespace
 
 int CliExportXlsx(const CliOptions& options, CliStreams streams) {
-  if (!OneFileArgument(options, "export-xlsx", streams)) return kExitUsage;
-  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
+  if (!OneFileArgument(options, "export-xlsx", streams)) return kCliExitUsage;
+  CliDialogs dialogs(streams.err);
   auto folder = ParameterFolderOf(options, "export-xlsx", streams, dialogs);
-  if (!folder) return kExitUsage;
+  if (!folder) return kCliExitUsage;
   RecordingLauncher launcher;  // the command line opens nothing
   FileWorkbookHost workbooks(folder->parent_path().parent_path(), launcher);
   auto written =
       ExportRouteParameterWorkbook(*folder, options.prefix, fs::path(options.rest.front()), workbooks);
   if (!written) {
     streams.err << "qelvix-cli: export-xlsx: cannot write \"" << options.rest.front() << "\"\n";
-    return kExitFailed;
+    return kCliExitFailed;
   }
   streams.out << written->string() << '\n';
-  return kExitOk;
+  return kCliExitOk;
 }
 
 int CliImportXlsx(const CliOptions& options, CliStreams streams) {
-  if (!OneFileArgument(options, "import-xlsx", streams)) return kExitUsage;
-  StreamDialogs dialogs(streams.err, "qelvix-cli: ");
+  if (!OneFileArgument(options, "import-xlsx", streams)) return kCliExitUsage;
+  CliDialogs dialogs(streams.err);
   auto folder = ParameterFolderOf(options, "import-xlsx", streams, dialogs);
-  if (!folder) return kExitUsage;
+  if (!folder) return kCliExitUsage;
   fs::path file(options.rest.front());
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     streams.err << "qelvix-cli: import-xlsx: no such file \"" << file.string() << "\"\n";
-    return kExitUsage;
+    return kCliExitUsage;
   }
   RecordingLauncher launcher;
   FileWorkbookHost workbooks(folder->parent_path().parent_path(), launcher);
   RouteParameterImport result = ImportRouteParameterWorkbook(file, *folder, workbooks, dialogs);
-  return result.completed ? kExitOk : kExitFailed;
+  return result.completed ? kCliExitOk : kCliExitFailed;
 }
 
 }  // namespace qelvix

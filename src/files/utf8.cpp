@@ -40,6 +40,16 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t* malformed) {
 }
 
 // Code point of a well-formed sequence of the given length.
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t n = Utf8SequenceLength(s.substr(i));
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 char32_t DecodeUtf8(std::string_view s, std::size_t len) {
   auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
   switch (len) {

@@ -17,6 +17,9 @@ inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 // that still fitted it (the "maximal subpart" of Unicode).
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t* malformed = nullptr);
 
+// True when the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
 // Code point of a well-formed sequence of the given length at the start of s.
 char32_t DecodeUtf8(std::string_view s, std::size_t len);
 

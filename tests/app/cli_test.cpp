@@ -121,13 +121,13 @@ TEST_F(CliTest, ForwardComputesCoordinatesElevationsAndAzimuth) {
                  "1000.001,1\n"); // one millimetre beyond it is not
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> expected = {
-      "chainage,offset,angle,x,y,elevation,profile,azimuth,status",
-      "100,5,90,1067.1751,2074.2462,100.7900,100.9000,45.000000,ok",
-      "90,-2,90,1065.0538,2062.2254,100.8350,100.8750,45.000000,ok",
-      "50,3,45,1035.3553,2038.3553,,100.5000,45.000000,ok",
-      "300,0,90,1212.1320,2212.1320,,,45.000000,ok",
-      "1000,0,90,1707.1068,2707.1068,,,45.000000,ok",
-      "1000.001,1,90,,,,,,out_of_range",
+      "chainage,station,offset,angle,x,y,elevation,profile,azimuth,status",
+      "100,K0+100.000,5,90,1067.1751,2074.2462,100.7900,100.9000,45.000000,ok",
+      "90,K0+090.000,-2,90,1065.0538,2062.2254,100.8350,100.8750,45.000000,ok",
+      "50,K0+050.000,3,45,1035.3553,2038.3553,,100.5000,45.000000,ok",
+      "300,K0+300.000,0,90,1212.1320,2212.1320,,,45.000000,ok",
+      "1000,K1+000.000,0,90,1707.1068,2707.1068,,,45.000000,ok",
+      "1000.001,K1+000.001,1,90,,,,,,out_of_range",
   };
   EXPECT_EQ(Lines(r.out), expected);
   EXPECT_EQ(r.err, "");
@@ -141,18 +141,18 @@ TEST_F(CliTest, InverseFindsChainageAndOffset) {
   EXPECT_EQ(r.status, 0) << r.err;
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "id,x,y,z,chainage,offset,elevation,profile,status");
+  EXPECT_EQ(lines[0], "id,x,y,z,chainage,station,offset,elevation,profile,status");
   auto fieldsAfterXyz = [](const std::string& line) {
     size_t pos = 0;
     for (int i = 0; i < 4; ++i) pos = line.find(',', pos) + 1;
     return line.substr(pos);
   };
   // K0+500 lies beyond the profile: no elevations.
-  EXPECT_EQ(fieldsAfterXyz(lines[1]), "500.000,5.000,,,ok");
+  EXPECT_EQ(fieldsAfterXyz(lines[1]), "500.000,K0+500.000,5.000,,,ok");
   EXPECT_EQ(lines[2].substr(0, 3), "P2,");
   EXPECT_NE(lines[2].find(",100.5,"), std::string::npos);
   // 100.9 on the centre line, 2 m at -2 %.
-  EXPECT_EQ(fieldsAfterXyz(lines[2]), "100.000,-2.000,100.8600,100.9000,ok");
+  EXPECT_EQ(fieldsAfterXyz(lines[2]), "100.000,K0+100.000,-2.000,100.8600,100.9000,ok");
   EXPECT_EQ(lines[3].substr(lines[3].rfind(',') + 1), "unverified");
 }
 
@@ -207,7 +207,7 @@ TEST_F(CliTest, BadLinesAreReportedSkippedAndFailTheRun) {
   std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].substr(0, 4), "100,");
-  EXPECT_EQ(lines[2].substr(0, 7), "150,1,9");
+  EXPECT_EQ(lines[2].substr(0, 20), "150,K0+150.000,1,90,");
   for (const char* n : {"line 1:", "line 4:", "line 5:", "line 6:", "line 7:"})
     EXPECT_NE(r.err.find(n), std::string::npos) << n << "\n" << r.err;
   EXPECT_EQ(r.err.find("line 2:"), std::string::npos);
@@ -246,9 +246,9 @@ TEST_F(CliTest, MissingProjectOrWorkspaceIsAUsageError) {
   EXPECT_EQ(Run({"--help"}).status, 0);
 }
 
-TEST_F(CliTest, EngineMessageIsShownOncePerRun) {
+TEST_F(CliTest, EngineMessageIsShownOncePerRunAndFailsIt) {
   CliRun r = Run({"--project", "空", "forward"}, "100\n200\n300\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   std::string message = "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！";
   size_t first = r.err.find(message);
   ASSERT_NE(first, std::string::npos) << r.err;
@@ -274,7 +274,68 @@ TEST_F(CliTest, InputFileInCodePage936) {
   WriteBytes(file, "\xEF\xBB\xBF桩号1," + PointText(100, -2) + "\r\n");
   r = Run({"--project", "直线", "--input", file.string(), "inverse"});
   EXPECT_EQ(Lines(r.out).at(1).substr(0, 8), "桩号1,");
-  EXPECT_NE(lines[1].find(",100.000,-2.000,"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find(",100.000,K0+100.000,-2.000,"), std::string::npos) << lines[1];
+}
+
+TEST_F(CliTest, StationColumnUsesThePrefix) {
+  // The chainage text of the prefix, always three decimals; a negative
+  // chainage puts the minus before the prefix.
+  CliRun f = Run({"--project", "直线", "--prefix", "AK", "forward"}, "1234.5\n-5.5\n");
+  std::vector<std::string> lines = Lines(f.out);
+  ASSERT_EQ(lines.size(), 3u) << f.err;
+  EXPECT_EQ(lines[1].substr(0, 19), "1234.5,AK1+234.500,");
+  EXPECT_EQ(lines[2].substr(0, 18), "-5.5,-AK0+005.500,");
+
+  CliRun i = Run({"--project", "直线", "--prefix", "ZK", "inverse"}, "P," + PointText(345.6, 1) + "\n");
+  EXPECT_NE(Lines(i.out).at(1).find(",345.600,ZK0+345.600,1.000,"), std::string::npos) << i.out;
+}
+
+TEST_F(CliTest, EmptyProjectNameIsRefused) {
+  // An empty name would otherwise silently mean the first project.
+  for (auto args : {std::vector<std::string>{"--project", "", "range"},
+                    std::vector<std::string>{"--project=", "range"}}) {
+    CliRun r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--project needs a project name"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheRun) {
+  // A stream buffer that refuses every byte, as a full disk does.
+  struct FullBuffer : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  } full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  for (const char* command : {"range", "forward", "inverse", "profile"}) {
+    SCOPED_TRACE(command);
+    std::istringstream in(std::string(command) == "inverse" ? "P,1000,2000\n" : "100\n");
+    out.clear();
+    err.str("");
+    EXPECT_EQ(RunCli({"--workspace", root_.string(), "--project", "直线", command}, "/nonexistent",
+                     {in, out, err}),
+              1);
+    EXPECT_NE(err.str().find("writing the output failed"), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(CliTest, ByteOrderMarkOnStandardInputAndLongBadLines) {
+  // A byte-order mark before the first line (a file saved by a UTF-8 editor
+  // and piped in) belongs to no field.
+  CliRun r = Run({"--project", "直线", "profile"}, "\xEF\xBB\xBF" "75\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).at(1), "75,100.7500");
+
+  // A malformed line is quoted with at most 200 characters.
+  const std::string longLine = std::string(300000, 'x');
+  CliRun bad = Run({"--project", "直线", "profile"}, "75\n" + longLine + "\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_LT(bad.err.size(), 400u);
+  EXPECT_NE(bad.err.find("line 2:"), std::string::npos);
+  EXPECT_NE(bad.err.find(std::string(200, 'x') + "…"), std::string::npos);
+  EXPECT_EQ(bad.err.find(std::string(201, 'x')), std::string::npos);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ run --input "$tmp/starts.csv" forward > "$tmp/forward.csv"; status=$?
 # Join the file's start X, Y with the computed X, Y; all within 1 mm.
 paste -d, <(tr -d '\r' < "$params") <(tail -n +2 "$tmp/forward.csv") |
   awk -F, 'function abs(v) { return v < 0 ? -v : v }
-           { n++; if (abs($3 - $11) > 0.001 || abs($4 - $12) > 0.001 || $16 != "ok") { bad++; print "  element " n ": " $0 } }
+           { n++; if (abs($3 - $12) > 0.001 || abs($4 - $13) > 0.001 || $17 != "ok") { bad++; print "  element " n ": " $0 } }
            END { exit (n == 15 && bad == 0) ? 0 : 1 }'
 check "forward meets the element starts" $?
 
@@ -40,13 +40,13 @@ check "forward meets the element starts" $?
 awk 'BEGIN { for (c = 10; c < 3500; c += 37.5) { print c ",-6"; print c ",4.5" } }' > "$tmp/stakes.csv"
 run forward < "$tmp/stakes.csv" > "$tmp/stakes_out.csv"; status=$?
 [ $status -eq 0 ]; check "forward stakes" $?
-tail -n +2 "$tmp/stakes_out.csv" | awk -F, '{ print NR "," $4 "," $5 "," $6 }' > "$tmp/points.csv"
+tail -n +2 "$tmp/stakes_out.csv" | awk -F, '{ print NR "," $5 "," $6 "," $7 }' > "$tmp/points.csv"
 run inverse --keep-start < "$tmp/points.csv" > "$tmp/inverse.csv"; status=$?
 [ $status -eq 0 ]; check "inverse status" $?
 paste -d, <(tail -n +2 "$tmp/stakes_out.csv") <(tail -n +2 "$tmp/inverse.csv") |
   awk -F, 'function abs(v) { return v < 0 ? -v : v }
-           # forward: 1 chainage 2 offset 6 elevation; inverse: 14 chainage 15 offset 16 elevation 18 status
-           { n++; if (abs($1 - $14) > 0.001 || abs($2 - $15) > 0.001 || abs($6 - $16) > 0.0002 || $18 != "ok") { bad++; print "  " $0 } }
+           # forward: 1 chainage 3 offset 7 elevation; inverse: 15 chainage 16 station 17 offset 18 elevation 20 status
+           { n++; if (abs($1 - $15) > 0.001 || abs($3 - $17) > 0.001 || abs($7 - $18) > 0.0002 || $20 != "ok" || $2 != $16) { bad++; print "  " $0 } }
            END { exit (n > 150 && bad == 0) ? 0 : 1 }'
 check "forward -> inverse round trip" $?
 
@@ -59,6 +59,12 @@ printf '100,1\nK0+1x\n\n200,abc\n300\n' | run forward > "$tmp/bad.csv" 2> "$tmp/
 [ $status -eq 1 ] && [ "$(wc -l < "$tmp/bad.csv")" -eq 3 ] &&
   grep -q "line 2:" "$tmp/bad.err" && grep -q "line 4:" "$tmp/bad.err"
 check "malformed input fails with status 1" $?
+
+# --- output that cannot be written (a full disk): status 1 ---
+printf '100,1\n' | run forward > /dev/full 2> "$tmp/full.err"; status=$?
+[ $status -eq 1 ] && grep -q "writing the output failed" "$tmp/full.err"; check "full disk fails with status 1" $?
+run range > /dev/full 2>/dev/null; status=$?
+[ $status -eq 1 ]; check "range to a full disk fails with status 1" $?
 
 printf 'P1,3401500\n' | run inverse > /dev/null 2>&1; status=$?
 [ $status -eq 1 ]; check "inverse without y fails with status 1" $?
