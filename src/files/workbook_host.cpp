@@ -67,8 +67,14 @@ WorkbookReadResult ReadWorkbookFile(const std::filesystem::path& file) {
   return ReadXlsx(file);
 }
 
-FileWorkbookHost::FileWorkbookHost(std::filesystem::path workspaceRoot, Launcher& launcher)
-    : workspaceRoot_(std::move(workspaceRoot)), launcher_(launcher) {}
+FileWorkbookHost::FileWorkbookHost(std::filesystem::path workspaceRoot, Launcher& launcher,
+                                   Dialogs* dialogs)
+    : workspaceRoot_(std::move(workspaceRoot)), launcher_(launcher), dialogs_(dialogs) {}
+
+bool FileWorkbookHost::Launch(const std::filesystem::path& file) {
+  if (dialogs_ == nullptr) return launcher_.Open(file);
+  return OpenOrReport(launcher_, *dialogs_, file);
+}
 
 WorkbookReadResult FileWorkbookHost::Open(const std::filesystem::path& file) {
   return ReadWorkbookFile(file);
@@ -88,14 +94,14 @@ std::optional<std::filesystem::path> FileWorkbookHost::Show(const Workbook& work
   std::filesystem::path target =
       NextFreeWorkbookPath(workspaceRoot_, FileBaseOfSheet(workbook.Sheets().front().Name()));
   if (!WriteXlsx(workbook, target).ok) return std::nullopt;
-  launcher_.Open(target);
+  Launch(target);  // a workbook no program opens stays saved
   return target;
 }
 
 bool FileWorkbookHost::ShowFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  return launcher_.Open(file);
+  return Launch(file);
 }
 
 std::optional<std::filesystem::path> FileWorkbookHost::WriteCells(

@@ -14,6 +14,7 @@
 
 namespace qelvix {
 
+class Dialogs;
 class Launcher;
 
 class WorkbookHost {
@@ -32,10 +33,13 @@ class WorkbookHost {
   // Makes a new workbook visible: saves it in the workspace folder under the
   // name of its first sheet ("圆弧批量计算.xlsx", or "圆弧批量计算1.xlsx",
   // "…2.xlsx" when that name is taken) and opens it with the desktop's
-  // spreadsheet program. Returns the path saved.
+  // spreadsheet program. Returns the path saved, also when no program could
+  // open it (the user is then told where it was saved).
   virtual std::optional<std::filesystem::path> Show(const Workbook& workbook) = 0;
 
   // Opens an existing workbook file with the desktop's spreadsheet program.
+  // False when the file is missing or no program could open it (the user is
+  // then told where it lies).
   virtual bool ShowFile(const std::filesystem::path& file) = 0;
 
   // Writes values into cells of one sheet of an existing workbook and keeps
@@ -48,10 +52,13 @@ class WorkbookHost {
 };
 
 // The host on files: .xlsx written by libxlsxwriter, read by the zip and XML
-// readers, .xls read by libfreexl, opened through the Launcher.
+// readers, .xls read by libfreexl, opened through the Launcher. A workbook
+// the launcher cannot open is reported through dialogs (NoProgramToOpenText,
+// caption "提示"); without dialogs (the command-line tool) nothing is shown.
 class FileWorkbookHost final : public WorkbookHost {
  public:
-  FileWorkbookHost(std::filesystem::path workspaceRoot, Launcher& launcher);
+  FileWorkbookHost(std::filesystem::path workspaceRoot, Launcher& launcher,
+                   Dialogs* dialogs = nullptr);
 
   WorkbookReadResult Open(const std::filesystem::path& file) override;
   std::optional<std::filesystem::path> Save(const Workbook& workbook,
@@ -63,8 +70,12 @@ class FileWorkbookHost final : public WorkbookHost {
                                                   const std::vector<CellEdit>& edits) override;
 
  private:
+  // Opens a saved workbook; a failure is reported when there are dialogs.
+  bool Launch(const std::filesystem::path& file);
+
   std::filesystem::path workspaceRoot_;
   Launcher& launcher_;
+  Dialogs* dialogs_;
 };
 
 // The name a workbook is written under: ".xls" (any case) becomes ".xlsx",

@@ -13,6 +13,9 @@ inline constexpr const char* kCaptionError = "错误提示";
 inline constexpr const char* kCaptionSave = "保存提示";
 inline constexpr const char* kCaptionPlot = "展点提示";
 
+// The answer to a question about unsaved changes.
+enum class SaveChoice { kSave, kDiscard, kCancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -25,6 +28,9 @@ class Dialogs {
 
   // Yes/No question; true when the user chose Yes.
   virtual bool ConfirmYesNo(const std::string& text, const std::string& caption) = 0;
+
+  // Save/Discard/Cancel question about unsaved changes (warning icon).
+  virtual SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) = 0;
 
   // File-open dialog with a title, a filter (Qt form, e.g. "文本文件 (*.txt)")
   // and an initial folder. Returns the chosen path, or "" when cancelled.

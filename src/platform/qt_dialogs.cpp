@@ -25,6 +25,8 @@ int Ask(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
   SetButtonText(box, QMessageBox::Cancel, "取消");
   SetButtonText(box, QMessageBox::Yes, "是(&Y)");
   SetButtonText(box, QMessageBox::No, "否(&N)");
+  SetButtonText(box, QMessageBox::Save, "保存(&S)");
+  SetButtonText(box, QMessageBox::Discard, "不保存(&N)");
   return box.exec();
 }
 
@@ -49,6 +51,15 @@ bool QtDialogs::ConfirmOkCancel(const std::string& text, const std::string& capt
 bool QtDialogs::ConfirmYesNo(const std::string& text, const std::string& caption) {
   return Ask(Parent(), QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No,
              QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+SaveChoice QtDialogs::AskSaveChanges(const std::string& text, const std::string& caption) {
+  switch (Ask(Parent(), QMessageBox::Warning, text, caption,
+              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save: return SaveChoice::kSave;
+    case QMessageBox::Discard: return SaveChoice::kDiscard;
+    default: return SaveChoice::kCancel;  // Cancel, Esc, the title bar's close button
+  }
 }
 
 std::string QtDialogs::OpenFileName(const std::string& title, const std::string& filter,

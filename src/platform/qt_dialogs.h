@@ -19,6 +19,7 @@ class QtDialogs : public Dialogs {
   void ShowMessage(const std::string& text, const std::string& caption) override;
   bool ConfirmOkCancel(const std::string& text, const std::string& caption) override;
   bool ConfirmYesNo(const std::string& text, const std::string& caption) override;
+  SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) override;
   std::string OpenFileName(const std::string& title, const std::string& filter,
                            const std::string& initialFolder) override;
 

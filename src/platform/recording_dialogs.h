@@ -13,7 +13,7 @@ namespace qelvix {
 class RecordingDialogs : public Dialogs {
  public:
   struct Entry {
-    std::string kind;  // "message", "okcancel", "yesno", "open"
+    std::string kind;  // "message", "okcancel", "yesno", "savechanges", "open"
     std::string text;
     std::string caption;
   };
@@ -28,6 +28,13 @@ class RecordingDialogs : public Dialogs {
   bool ConfirmYesNo(const std::string& text, const std::string& caption) override {
     entries.push_back({"yesno", text, caption});
     return NextAnswer();
+  }
+  SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) override {
+    entries.push_back({"savechanges", text, caption});
+    if (saveChoices.empty()) return SaveChoice::kDiscard;
+    const SaveChoice c = saveChoices.front();
+    saveChoices.pop_front();
+    return c;
   }
   std::string OpenFileName(const std::string& title, const std::string& filter,
                            const std::string& initialFolder) override {
@@ -48,6 +55,7 @@ class RecordingDialogs : public Dialogs {
 
   std::vector<Entry> entries;
   std::deque<bool> answers;            // answers to questions; default true when empty
+  std::deque<SaveChoice> saveChoices;  // answers to AskSaveChanges; default kDiscard when empty
   std::deque<std::string> openAnswers;  // paths returned by OpenFileName
 
  private:

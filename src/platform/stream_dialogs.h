@@ -1,6 +1,6 @@
 // Dialogs for programs without windows: messages are written to a stream
-// (standard error) with a prefix, questions are answered "no" and no file is
-// chosen, so nothing is ever deleted or overwritten on an unasked question.
+// (standard error) with a prefix, questions are answered "no" (Cancel) and no
+// file is chosen, so nothing is ever deleted or overwritten on an unasked question.
 #pragma once
 
 #include <ostream>
@@ -18,6 +18,9 @@ class StreamDialogs : public Dialogs {
   }
   bool ConfirmOkCancel(const std::string&, const std::string&) override { return false; }
   bool ConfirmYesNo(const std::string&, const std::string&) override { return false; }
+  SaveChoice AskSaveChanges(const std::string&, const std::string&) override {
+    return SaveChoice::kCancel;
+  }
   std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
     return {};
   }

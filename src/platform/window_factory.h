@@ -37,6 +37,7 @@ class WindowFactory {
 
 // Registration functions, one per subsystem that has windows; each is
 // implemented in that subsystem's qt_*_windows.cpp and called by main().
-void AddSiteToolWindows(WindowFactory& factory);  // src/tools/qt_site_tool_windows.cpp
+void AddSiteToolWindows(WindowFactory& factory);   // src/tools/qt_site_tool_windows.cpp
+void AddParameterWindows(WindowFactory& factory);  // src/params/qt_parameter_windows.cpp
 
 }  // namespace qelvix

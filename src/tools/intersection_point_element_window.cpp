@@ -190,7 +190,8 @@ void IntersectionPointElementWindow::Save() {
 }
 
 void IntersectionPointElementWindow::ViewFile() {
-  context_.launcher.Open(context_.session.workspace.Root() / kIntersectionElementFileName);
+  OpenOrReport(context_.launcher, context_.dialogs,
+               context_.session.workspace.Root() / kIntersectionElementFileName);
 }
 
 void IntersectionPointElementWindow::QK() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <functional>
 #include <iterator>
@@ -54,7 +57,8 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 // The key filters of the settings fields look at the character a key types.
 // Keys that type nothing (arrows, Home, Delete, modifiers) and Tab/Esc are
 // left alone; Backspace and Enter always pass; any other character must pass
-// the field's test (control characters such as Ctrl+V do not).
+// the field's test (control characters do not). The editing shortcuts are
+// not typing and are checked before this.
 bool DropsKey(const QKeyEvent* event, const std::function<bool(QChar)>& accepts) {
   switch (event->key()) {
     case Qt::Key_Backspace:
@@ -75,6 +79,56 @@ bool DropsKey(const QKeyEvent* event, const std::function<bool(QChar)>& accepts)
     if (!accepts(c)) return true;
   }
   return false;
+}
+
+// Select all, copy, cut, undo and redo work in the settings fields as in any
+// field (a keyboard sends them with control characters, Ctrl+A with U+0001).
+// A paste is handled apart: it brings in only the characters typing could.
+bool IsEditingShortcut(const QKeyEvent* event) {
+  for (QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy,
+                                        QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
+    if (event->matches(key)) return true;
+  return false;
+}
+
+// The characters of text that the field's key filter lets through.
+QString KeepOnly(const QString& text, bool (*accepts)(QChar)) {
+  QString kept;
+  for (QChar c : text)
+    if (accepts(c)) kept += c;
+  return kept;
+}
+
+// Keeps whatever reaches a settings field by other ways than typed keys (a
+// paste from the context menu, the middle mouse button, a drop) to the
+// characters its key filter lets through.
+class CharacterFilter final : public QValidator {
+ public:
+  CharacterFilter(bool (*accepts)(QChar), QObject* parent) : QValidator(parent), accepts_(accepts) {}
+
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    int keptPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+      if (!accepts_(input[i])) continue;
+      kept += input[i];
+      if (i < pos) ++keptPos;
+    }
+    input = kept;
+    pos = keptPos;
+    return Acceptable;
+  }
+
+ private:
+  bool (*accepts_)(QChar);
+};
+
+// A range label is read out by its text, the range itself
+// ("平:K0+000～K2+345.600"), and is empty, for a screen reader too, when the
+// project has no such range.
+void SetRangeText(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->setAccessibleName(text);
 }
 
 bool IsPrefixChar(QChar c) {
@@ -100,6 +154,7 @@ QString ClockText(const QDateTime& time) {
 
 MainWindow::MainWindow(AppContext& context, const WindowFactory& factory, QWidget* parent)
     : QMainWindow(parent), context_(context), factory_(factory) {
+  context_.openWindow = [this](const std::string& name) { return OpenToolWindow(U(name.c_str())); };
   setObjectName(QStringLiteral("主窗口"));
   setWindowTitle(U(kMainWindowCaption));
   setAccessibleName(U(kMainWindowCaption));
@@ -192,6 +247,8 @@ void MainWindow::BuildUi() {
   // The settings fields take single keys only: no input-method composition.
   text1_->setAttribute(Qt::WA_InputMethodEnabled, false);
   text2_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  text1_->setValidator(new CharacterFilter(IsPrefixChar, text1_));
+  text2_->setValidator(new CharacterFilter(IsModesChar, text2_));
   connect(text2_, &QLineEdit::textChanged, this, &MainWindow::OnModesChanged);
   check1_ = new QCheckBox(QStringLiteral("CADmax"), central);
   NameControl(check1_, QStringLiteral("Check1"), QStringLiteral("CADmax"));
@@ -210,9 +267,9 @@ void MainWindow::BuildUi() {
   auto* ranges = new QVBoxLayout;
   ranges->setSpacing(2);
   pk_ = new QLabel(central);
-  NameControl(pk_, QStringLiteral("PK"), U("平曲线范围"));
+  NameControl(pk_, QStringLiteral("PK"), QString());
   sk_ = new QLabel(central);
-  NameControl(sk_, QStringLiteral("SK"), U("竖曲线范围"));
+  NameControl(sk_, QStringLiteral("SK"), QString());
   for (QLabel* label : {pk_, sk_}) {
     label->setMinimumHeight(20);
     label->setStyleSheet(QStringLiteral("color: #1a3f8f;"));
@@ -361,17 +418,14 @@ void MainWindow::ShowRanges() {
   Session& session = context_.session;
   ProjectEngine engine(session.ParameterFolder(), session.transitionModes, &context_.dialogs);
   const AlignmentEvaluation alignment = engine.EvaluateAlignment(0, 0, 0);
-  if (alignment.alignmentStart != 0 || alignment.alignmentEnd != 0)
-    pk_->setText(U("平:") + ToQString(ChainageText(alignment.alignmentStart, session.chainagePrefix)) +
-                 U("～") + ToQString(ChainageText(alignment.alignmentEnd, session.chainagePrefix)));
-  else
-    pk_->clear();
+  const auto range = [&](const char* head, double start, double end) {
+    if (start == 0 && end == 0) return QString();
+    return U(head) + ToQString(ChainageText(start, session.chainagePrefix)) + U("～") +
+           ToQString(ChainageText(end, session.chainagePrefix));
+  };
+  SetRangeText(pk_, range("平:", alignment.alignmentStart, alignment.alignmentEnd));
   const ProfileResult profile = engine.ProfileElevation(0);
-  if (profile.profileStart != 0 || profile.profileEnd != 0)
-    sk_->setText(U("竖:") + ToQString(ChainageText(profile.profileStart, session.chainagePrefix)) +
-                 U("～") + ToQString(ChainageText(profile.profileEnd, session.chainagePrefix)));
-  else
-    sk_->clear();
+  SetRangeText(sk_, range("竖:", profile.profileStart, profile.profileEnd));
 }
 
 void MainWindow::NewProject() {
@@ -394,11 +448,14 @@ void MainWindow::DeleteProject() {
   combo1_->setEditText(QString());
   session.currentProject.clear();
   // The ranges belonged to the deleted project.
-  pk_->clear();
-  sk_->clear();
+  SetRangeText(pk_, QString());
+  SetRangeText(sk_, QString());
 }
 
-void MainWindow::OpenWorkspaceFolder() { context_.launcher.Open(context_.session.workspace.Root()); }
+// A desktop without a file browser is reported (NoProgramToOpenText).
+void MainWindow::OpenWorkspaceFolder() {
+  OpenOrReport(context_.launcher, context_.dialogs, context_.session.workspace.Root());
+}
 
 void MainWindow::OpenProjectFolder() {
   const Session& session = context_.session;
@@ -406,7 +463,8 @@ void MainWindow::OpenProjectFolder() {
     context_.dialogs.ShowMessage(kNeedProjectMessage, kCaptionNotice);
     return;
   }
-  context_.launcher.Open(session.workspace.ProjectFolder(session.currentProject));
+  OpenOrReport(context_.launcher, context_.dialogs,
+               session.workspace.ProjectFolder(session.currentProject));
 }
 
 void MainWindow::ShowAbout() { context_.dialogs.ShowMessage(ProgramDescription(), "关于"); }
@@ -436,8 +494,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (watched == text1_) return DropsKey(key, IsPrefixChar);
-    if (watched == text2_) return DropsKey(key, IsModesChar);
+    if (watched == text1_ || watched == text2_) {
+      auto* edit = static_cast<QLineEdit*>(watched);
+      const auto accepts = watched == text1_ ? IsPrefixChar : IsModesChar;
+      if (key->matches(QKeySequence::Paste)) {
+        const QString kept = KeepOnly(QApplication::clipboard()->text(), accepts);
+        if (!kept.isEmpty()) edit->insert(kept);  // replaces the selection, one undo step
+        return true;
+      }
+      if (IsEditingShortcut(key)) return false;
+      return DropsKey(key, accepts);
+    }
     if (watched == combo1_->lineEdit()) return key->key() == Qt::Key_Space;
   }
   // Text composed by an input method is typed text as well: it passes the
@@ -454,6 +521,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   hide();
   if (!context_.dialogs.ConfirmYesNo(AboutText(), kMainWindowCaption)) {
+    show();
+    event->ignore();
+    return;
+  }
+  // A modified drawing is saved or dropped as the user says; Cancel keeps the program running.
+  if (context_.drawing && !context_.drawing->AskToSaveChanges()) {
     show();
     event->ignore();
     return;

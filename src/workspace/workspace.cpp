@@ -32,6 +32,15 @@ constexpr const char* kCommaMessage = "项目名称不能含有逗号，请重�
 constexpr const char* kBlankMessage = "项目名称的开头和结尾不能有空格，请重新输入！";
 constexpr const char* kEncodingMessage = "项目名称含有项目列表无法保存的字符，请重新输入！";
 
+// Names in the list that name no folder directly in the workspace.
+constexpr const char* kNoFolderNameMessage = "项目名称为空，不能作为项目文件夹，请检查项目列表！";
+constexpr const char* kDotFolderMessage =
+    "项目名称“.”或“..”指向工作目录本身或其上级，不能作为项目文件夹，请检查项目列表！";
+constexpr const char* kSeparatorFolderMessage =
+    "项目名称含有路径符号“/”或“\\”，会指向工作目录以外，不能作为项目文件夹，请检查项目列表！";
+constexpr const char* kControlFolderMessage =
+    "项目名称含有控制字符（如换行、制表符），不能作为项目文件夹，请检查项目列表！";
+
 // Decodes one UTF-8 sequence at text[i]; returns its length, 0 when invalid.
 size_t Utf8SequenceLength(std::string_view text, size_t i, char32_t& codePoint) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -196,6 +205,25 @@ std::string Workspace::ValidateProjectName(const std::string& name) {
   return {};
 }
 
+std::string Workspace::CheckProjectFolderName(const std::string& name) {
+  if (name.empty()) return kNoFolderNameMessage;
+  if (name == "." || name == "..") return kDotFolderMessage;
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+    return kSeparatorFolderMessage;
+  // Byte by byte: every control character of UTF-8 text (C0, DEL, and C1 as
+  // C2 80…C2 9F) is found; any other byte, UTF-8 or not, stays part of one
+  // folder name.
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b < 0x20 || b == 0x7F) return kControlFolderMessage;
+    if (b == 0xC2 && i + 1 < name.size()) {
+      const auto next = static_cast<unsigned char>(name[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return kControlFolderMessage;
+    }
+  }
+  return {};
+}
+
 bool Workspace::CreateProject(const std::string& name, Dialogs& dialogs) {
   if (name.empty()) {
     dialogs.ShowMessage(kEmptyNameMessage, kCaptionError);
@@ -236,7 +264,7 @@ bool Workspace::CreateProject(const std::string& name, Dialogs& dialogs) {
 }
 
 bool Workspace::CheckProjectFolders(const std::string& name, Dialogs& dialogs) const {
-  if (std::string problem = ValidateProjectName(name); !problem.empty()) {
+  if (std::string problem = CheckProjectFolderName(name); !problem.empty()) {
     dialogs.ShowMessage(problem, kCaptionError);
     return false;
   }
@@ -263,7 +291,7 @@ bool Workspace::DeleteProject(const std::string& name, Dialogs& dialogs) {
     dialogs.ShowMessage(kSelectProjectMessage, kCaptionNotice);
     return false;
   }
-  if (std::string problem = ValidateProjectName(name); !problem.empty()) {
+  if (std::string problem = CheckProjectFolderName(name); !problem.empty()) {
     dialogs.ShowMessage(problem, kCaptionError);
     return false;
   }
@@ -284,7 +312,7 @@ bool Workspace::DeleteProject(const std::string& name, Dialogs& dialogs) {
 }
 
 void Workspace::KeepProjectOrder(const std::string& currentProject) {
-  if (currentProject.empty() || !ValidateProjectName(currentProject).empty()) return;
+  if (!CheckProjectFolderName(currentProject).empty()) return;
   std::vector<std::string> names = ProjectNames();
   if (names.size() <= 1 || names.front() == currentProject) return;
   std::vector<std::string> ordered{currentProject};

@@ -41,31 +41,44 @@ class Workspace {
   // The project list in file order (blank lines skipped).
   std::vector<std::string> ProjectNames() const;
 
-  // Refuses names that could reach outside the workspace or that the list
-  // cannot keep; returns "" when the name is acceptable, else the message
-  // (caption "错误提示"). Refused: an empty name, "/", "\\", "..", the name
-  // ".", control characters, commas, blanks at either end, text that is not
-  // UTF-8 or that code page 936 cannot hold.
+  // The check of a name for a new project: refuses names that could reach
+  // outside the workspace or that the list cannot keep; returns "" when the
+  // name is acceptable, else the message (caption "错误提示"). Refused: an
+  // empty name, "/", "\\", "..", the name ".", control characters, commas,
+  // blanks at either end, text that is not UTF-8 or that code page 936
+  // cannot hold.
   static std::string ValidateProjectName(const std::string& name);
+
+  // The check of a name that selection, deletion and the list order act on:
+  // a project already in the list keeps working whatever its name ("A..B",
+  // "S201 ", "G1,改"). Refused are only names that do not name a folder
+  // directly in the workspace (an empty name, "." and "..", a path separator
+  // "/" or "\\") and names with control characters, which no line of the
+  // list can hold. Returns "" when the name is acceptable, else the message
+  // (caption "错误提示").
+  static std::string CheckProjectFolderName(const std::string& name);
 
   // New project: checks, creates the folder tree, appends to the list and
   // shows "新建项目成功！". Returns true on success.
   bool CreateProject(const std::string& name, Dialogs& dialogs);
 
   // The three folder checks of a selection; shows the message of the first
-  // missing folder and returns false. A name that ValidateProjectName refuses
-  // is refused with its message before any folder is looked at.
+  // missing folder and returns false. A name that CheckProjectFolderName
+  // refuses is refused with its message before any folder is looked at.
   bool CheckProjectFolders(const std::string& name, Dialogs& dialogs) const;
 
-  // Delete project: asks first (OK/Cancel, "保存提示"); removes the name from
-  // the list and the files of the project folder. Returns true when deleted.
+  // Delete project: an empty name shows "请选择一个项目！" ("提示"), a name
+  // that CheckProjectFolderName refuses its message; then asks (OK/Cancel,
+  // "保存提示"); removes exactly this name from the list and the files of
+  // the project folder. Returns true when deleted.
   // Only plain files directly inside "参数文件", "计算结果" and the project
   // folder are deleted, then the folders when empty; a symbolic link is
   // removed as a link, never followed.
   bool DeleteProject(const std::string& name, Dialogs& dialogs);
 
   // At exit: moves currentProject to the head of the list (when the list has
-  // more than one entry and it is not already first).
+  // more than one entry and it is not already first). A name that
+  // CheckProjectFolderName refuses leaves the list as it is.
   void KeepProjectOrder(const std::string& currentProject);
 
  private:

@@ -132,17 +132,30 @@ TEST(ProjectEngineTest, MissingOrEmptyCrossfallFile) {
   EXPECT_EQ(empty.TemplateElevation(250, -3).text, "49.9400");
 }
 
+// A number written with exactly four decimals, as the engine writes
+// coordinates and elevations ("1250.0000", "-3.5000").
+bool IsFourDecimalNumber(const std::string& text) {
+  const auto point = text.find('.');
+  return IsNumeric(text) && point != std::string::npos && text.size() - point - 1 == 4;
+}
+
 // Every operation on the engine gives either its out-of-range text or a
-// finite number.
+// number. (The check used to accept any text: Val reads every text as a
+// finite number.)
 void ExerciseEngine(ProjectEngine& engine) {
-  auto numberOrText = [](const std::string& text, const char* outText) {
-    return text == outText || std::isfinite(Val(text));
-  };
   for (double k = -50; k < 1200; k += 37.3) {
     for (double q : {-12.0, -kTemplateSideSentinel, 0.0, 3.0, kTemplateSideSentinel}) {
       const AlignmentEvaluation a = engine.EvaluateAlignment(k, q, 90);
-      for (const std::string& t : a.alignmentText) EXPECT_TRUE(numberOrText(t, kOut) || !t.empty());
-      EXPECT_TRUE(numberOrText(engine.ProfileElevation(k).text, "竖曲线超限！"));
+      if (a.outOfRange) {
+        for (const std::string& t : a.alignmentText) EXPECT_EQ(t, kOut) << k;
+      } else {
+        EXPECT_TRUE(IsFourDecimalNumber(a.alignmentText[0])) << k << " X " << a.alignmentText[0];
+        EXPECT_TRUE(IsFourDecimalNumber(a.alignmentText[1])) << k << " Y " << a.alignmentText[1];
+        EXPECT_FALSE(a.alignmentText[2].empty()) << k;  // the azimuth's degree text
+        EXPECT_NE(a.alignmentText[2], kOut) << k;
+      }
+      const std::string z = engine.ProfileElevation(k).text;
+      EXPECT_TRUE(z == "竖曲线超限！" || IsFourDecimalNumber(z)) << k << " Z " << z;
       const TemplateEvaluation t = engine.TemplateElevation(k, q);
       EXPECT_TRUE(std::isfinite(t.elevation));
     }

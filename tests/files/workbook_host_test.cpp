@@ -6,6 +6,7 @@
 
 #include "../support/workbook_dump.h"
 #include "platform/launcher.h"
+#include "platform/recording_dialogs.h"
 #include "files/xlsx_cell_patch.h"
 #include "files/xlsx_reader.h"
 
@@ -56,6 +57,36 @@ TEST(WorkbookHost, XlsNamesAreWrittenAsXlsx) {
   EXPECT_TRUE(launcher.opened.empty());  // saving shows nothing
   EXPECT_FALSE(host.ShowFile(dir.Path() / "none.xlsx"));
   EXPECT_TRUE(host.ShowFile(*written));
+}
+
+// A desktop without a spreadsheet program used to give no sign at all: the
+// workbook stays saved and the user is told where it is.
+TEST(WorkbookHost, AWorkbookNoProgramOpensStaysAndIsReported) {
+  ScratchFolder dir;
+  RecordingLauncher launcher;
+  launcher.succeeds = false;
+  RecordingDialogs dialogs;
+  FileWorkbookHost host(dir.Path(), launcher, &dialogs);
+  const auto file = dir.Path() / "圆弧批量计算.xlsx";
+  const std::string notice = "文件已保存在：" + file.string() + "\n没有找到可以打开此文件的程序。";
+
+  EXPECT_EQ(host.Show(OneSheet("圆弧批量计算")), file);
+  auto read = host.Open(file);
+  ASSERT_TRUE(read.workbook);
+  EXPECT_EQ(read.workbook->Sheets()[0].Value("A1"), CellValue::Number(42));
+  EXPECT_FALSE(host.ShowFile(file));
+  EXPECT_FALSE(host.ShowFile(dir.Path() / "none.xlsx"));  // nothing to open, nothing said
+  EXPECT_EQ(launcher.opened, (std::vector<std::filesystem::path>{file, file}));
+  ASSERT_EQ(dialogs.entries.size(), 2u);
+  for (const auto& entry : dialogs.entries) {
+    EXPECT_EQ(entry.kind, "message");
+    EXPECT_EQ(entry.text, notice);
+    EXPECT_EQ(entry.caption, "提示");
+  }
+
+  launcher.succeeds = true;  // once a program opens it, nothing is said
+  EXPECT_TRUE(host.ShowFile(file));
+  EXPECT_EQ(dialogs.entries.size(), 2u);
 }
 
 TEST(XlsxCellPatch, SetsCellsAndKeepsTheRestOfTheFile) {

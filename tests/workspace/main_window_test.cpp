@@ -1,7 +1,9 @@
 // The main window: settings fields and their key filters, the project-bound
 // and small-tool buttons, closing, the project order and the range labels.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 
 #include "cad/drawing_host.h"
 #include "platform/app_context.h"
+#include "platform/launcher.h"
 #include "platform/recording_dialogs.h"
 #include "platform/window_factory.h"
 #include "workspace/about.h"
@@ -62,6 +65,7 @@ struct Harness {
       : session(root), context{session, dialogs, clipboard, launcher, &drawing} {
     factory.Add(QStringLiteral("正算坐标"), [this](AppContext&) { return MakeTool("正算"); }, true);
     factory.Add(QStringLiteral("曲线参数1"), [this](AppContext&) { return MakeTool("曲参"); }, false);
+    AddParameterWindows(factory);
     window = std::make_unique<MainWindow>(context, factory);
     window->show();
   }
@@ -97,6 +101,20 @@ void SelectAllAndType(QLineEdit* edit, Qt::Key key, char text = 0) {
     QTest::keyClick(edit, text);
   else
     QTest::keyClick(edit, key);
+}
+
+// A shortcut as a keyboard sends it: Ctrl+A comes with the control
+// character U+0001, Ctrl+V with U+0016.
+void CtrlKey(QLineEdit* edit, char letter) {
+  const int offset = letter - 'a';
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(Qt::Key_A + offset), QString(QChar(offset + 1)),
+                      Qt::ControlModifier);
+}
+
+// What a screen reader hears as the name of a widget.
+QString ReadOutName(QWidget* widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+  return face ? face->text(QAccessible::Name) : QString();
 }
 
 }  // namespace
@@ -213,6 +231,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.session.transitionModes.superelevation, 4);
   }
 
+  // The key filters used to drop Ctrl+A, Ctrl+C, Ctrl+V and Ctrl+Z with the
+  // characters they refuse; a paste brings in only what typing could.
+  void settingsFieldsKeepEditingShortcuts_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<char>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("defaultText");
+    QTest::newRow("prefix") << "Text1" << 'b' << QStringLiteral("K1-2.b 中x") << "K.bx" << "K";
+    QTest::newRow("modes") << "Text2" << '3' << QStringLiteral("3x2 4\t0.") << "34." << "11";
+  }
+  void settingsFieldsKeepEditingShortcuts() {
+    QFETCH(QString, field);
+    QFETCH(char, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QFETCH(QString, defaultText);
+    Harness h(Root());
+    QLineEdit* edit = h.window->findChild<QLineEdit*>(field);
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString one(QChar::fromLatin1(typed));
+    edit->setFocus();
+
+    CtrlKey(edit, 'a');  // select all, then typing replaces it
+    QTest::keyClick(edit, typed);
+    QCOMPARE(edit->text(), one);
+    CtrlKey(edit, 'a');
+    CtrlKey(edit, 'c');
+    QCOMPARE(clipboard->text(), one);
+    edit->deselect();
+    CtrlKey(edit, 'v');
+    QCOMPARE(edit->text(), one + one);
+    CtrlKey(edit, 'z');
+    QCOMPARE(edit->text(), one);
+
+    clipboard->setText(pasted);
+    CtrlKey(edit, 'a');
+    CtrlKey(edit, 'v');
+    QCOMPARE(edit->text(), kept);
+    CtrlKey(edit, 'z');
+    QCOMPARE(edit->text(), one);
+
+    CtrlKey(edit, 'a');  // cut: the emptied field goes back to its default
+    CtrlKey(edit, 'x');
+    QCOMPARE(clipboard->text(), one);
+    QCOMPARE(edit->text(), defaultText);
+
+    // A paste by the context menu or the mouse is kept to the same characters.
+    clipboard->setText(pasted);
+    edit->selectAll();
+    edit->paste();
+    QCOMPARE(edit->text(), kept);
+  }
+
   void projectNameRefusesSpace() {
     Harness h(Root());
     QComboBox* combo = h.Find<QComboBox>("Combo1");
@@ -260,6 +332,9 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(h.Find<QPushButton>("正算坐标"), Qt::LeftButton);
     QCOMPARE(h.created, 1);
     QVERIFY(h.window->ToolWindow(QStringLiteral("正算坐标"))->isVisible());
+    // "线路参数" opens the route parameter hub 参数.
+    QTest::mouseClick(h.Find<QPushButton>("线路参数"), Qt::LeftButton);
+    QCOMPARE(h.window->ToolWindow(QStringLiteral("线路参数"))->objectName(), QStringLiteral("参数"));
   }
 
   void closingAnsweredNoKeepsRunning() {
@@ -312,6 +387,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(pk->text(), QStringLiteral("平:K0+000～K2+345.600"));
     QCOMPARE(sk->text(), QStringLiteral("竖:K0+100～K1+500"));
     QVERIFY(h.dialogs.entries.empty());
+    // A screen reader reads the ranges themselves, in step with the labels.
+    auto readOutInStep = [&] {
+      for (QLabel* label : {pk, sk}) {
+        QCOMPARE(label->accessibleName(), label->text());
+        QCOMPARE(ReadOutName(label), label->text());
+      }
+    };
+    readOutInStep();
 
     // A changed prefix shows at the next selection only.
     QLineEdit* text1 = h.Find<QLineEdit>("Text1");
@@ -319,12 +402,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(pk->text(), QStringLiteral("平:K0+000～K2+345.600"));
     h.window->SelectProjectAt(0);
     QCOMPARE(pk->text(), QStringLiteral("平:Z0+000～Z2+345.600"));
+    readOutInStep();
 
     // No alignment and no profile: the message once, both labels empty.
     h.window->SelectProjectAt(1);
     QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{kNoLineElement});
     QVERIFY(pk->text().isEmpty());
     QVERIFY(sk->text().isEmpty());
+    readOutInStep();
   }
 
   void selectingProjectWithMissingResultFolder() {
@@ -339,6 +424,40 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.dialogs.entries[0].caption, std::string("错误提示"));
     QVERIFY(h.Find<QComboBox>("Combo1")->currentText().isEmpty());
     QVERIFY(!h.session.HasProject());
+  }
+
+  // Projects in the list whose names a new project may not take ("A..B",
+  // a blank at the end, a comma) used to be refused when selected or deleted.
+  void listedNamesAreSelectedAndDeleted_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dots inside") << 1 << "A..B";
+    QTest::newRow("blank at the end") << 2 << "S201 ";
+    QTest::newRow("comma") << 3 << QStringLiteral("G1,改");
+  }
+  void listedNamesAreSelectedAndDeleted() {
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    const std::string utf8 = name.toStdString();
+    for (const char* n : {"S201", "A..B", "S201 ", "G1,改"}) {
+      fs::create_directories(Root() / n / kParameterFolderName);
+      fs::create_directories(Root() / n / kResultFolderName);
+    }
+    WriteBytes(Root() / kProjectListFileName, "S201\r\nA..B\r\nS201 \r\nG1,\xB8\xC4\r\n");
+    Harness h(Root());
+    QComboBox* combo = h.Find<QComboBox>("Combo1");
+    h.dialogs.entries.clear();
+    emit combo->activated(index);  // as a click on the entry
+    QCOMPARE(h.session.currentProject, utf8);
+    QCOMPARE(combo->currentText(), name);
+    QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{kNoLineElement});
+
+    h.dialogs.answers = {true};
+    QTest::mouseClick(h.Find<QPushButton>("删除项目"), Qt::LeftButton);
+    QVERIFY(!fs::exists(Root() / utf8));
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->findText(name, Qt::MatchExactly), -1);
+    QVERIFY(fs::is_directory(Root() / "S201" / kResultFolderName));
   }
 
   void newAndDeleteProject() {
@@ -396,12 +515,28 @@ class MainWindowTest : public QObject {
     QCOMPARE(h.launcher.opened.size(), size_t(2));
     QCOMPARE(fs::weakly_canonical(h.launcher.opened[0]), fs::weakly_canonical(Root()));
     QCOMPARE(fs::weakly_canonical(h.launcher.opened[1]), fs::weakly_canonical(Root() / "road1"));
+    QCOMPARE(h.dialogs.entries.size(), size_t(1));  // the about box only
+
+    // A desktop without a file browser: the user is told where the folder is.
+    h.launcher.succeeds = false;
+    h.dialogs.entries.clear();
+    trigger("工具文件");
+    trigger("项目文件");
+    QCOMPARE(h.launcher.opened.size(), size_t(4));
+    QCOMPARE(h.dialogs.Messages(),
+             (std::vector<std::string>{
+                 "文件夹位于：" + Root().string() + "\n没有找到可以打开此文件夹的程序。",
+                 "文件夹位于：" + (Root() / "road1").string() +
+                     "\n没有找到可以打开此文件夹的程序。"}));
+    QCOMPARE(h.dialogs.entries[1].caption, std::string("提示"));
+    QVERIFY(fs::is_directory(Root() / "road1"));
+    h.launcher.succeeds = true;
 
     h.dialogs.answers = {true};
     QTest::mouseClick(h.Find<QPushButton>("删除项目"), Qt::LeftButton);
     h.dialogs.entries.clear();
     trigger("项目文件");
-    QCOMPARE(h.launcher.opened.size(), size_t(2));
+    QCOMPARE(h.launcher.opened.size(), size_t(4));
     QCOMPARE(h.dialogs.Messages(), std::vector<std::string>{"请选择或新建一个项目！"});
   }
 

@@ -282,7 +282,7 @@ TEST_F(WorkspaceTest, DeletingTheListFileNameDeletesNothing) {
   EXPECT_EQ(ReadBytes(root_ / "项目名称.txt"), "A\r\n");
 }
 
-TEST_F(WorkspaceTest, UnsafeNamesAreRefusedEverywhere) {
+TEST_F(WorkspaceTest, UnsafeNamesAreRefusedForNewProjects) {
   Workspace ws(root_);
   ws.EnsureCreated();
   MakeProjectFolders("A");
@@ -313,19 +313,6 @@ TEST_F(WorkspaceTest, UnsafeNamesAreRefusedEverywhere) {
     ASSERT_EQ(create.entries.size(), 1u);
     EXPECT_EQ(create.entries[0].caption, "错误提示");
     EXPECT_EQ(create.entries[0].text, message);
-
-    RecordingDialogs check;
-    EXPECT_FALSE(ws.CheckProjectFolders(name, check));
-    ASSERT_EQ(check.entries.size(), 1u);
-    EXPECT_EQ(check.entries[0].caption, "错误提示");
-
-    RecordingDialogs del;  // refused before the question is asked
-    EXPECT_FALSE(ws.DeleteProject(name, del));
-    ASSERT_EQ(del.entries.size(), 1u);
-    EXPECT_EQ(del.entries[0].kind, "message");
-    EXPECT_EQ(del.entries[0].caption, "错误提示");
-
-    ws.KeepProjectOrder(name);
   }
   EXPECT_EQ(Entries(root_), rootBefore);
   EXPECT_EQ(Entries(base_), baseBefore);
@@ -336,6 +323,104 @@ TEST_F(WorkspaceTest, UnsafeNamesAreRefusedEverywhere) {
   // Ordinary names pass, with inner blanks, dots and Chinese text.
   for (const char* ok : {"A", "G210 改线", "v1.2", "示例公路", "路-一_段"})
     EXPECT_EQ(Workspace::ValidateProjectName(ok), "") << ok;
+}
+
+// Selection, deletion and the list order refuse the names that do not name
+// a folder directly in the workspace, each with its message, before any
+// folder is looked at or any question asked. Every name below has a folder
+// tree with a file where the name would lead.
+TEST_F(WorkspaceTest, NamesLeadingOutOfTheWorkspaceAreRefused) {
+  const std::string kEmpty = "项目名称为空，不能作为项目文件夹，请检查项目列表！";
+  const std::string kDots =
+      "项目名称“.”或“..”指向工作目录本身或其上级，不能作为项目文件夹，请检查项目列表！";
+  const std::string kSeparator =
+      "项目名称含有路径符号“/”或“\\”，会指向工作目录以外，不能作为项目文件夹，请检查项目列表！";
+  const std::string kControl =
+      "项目名称含有控制字符（如换行、制表符），不能作为项目文件夹，请检查项目列表！";
+  struct Case {
+    std::string name;
+    std::string selectMessage;
+    std::string deleteMessage;
+    std::string deleteCaption;
+  } cases[] = {
+      {"..", kDots, kDots, "错误提示"},
+      {".", kDots, kDots, "错误提示"},
+      {"a/b", kSeparator, kSeparator, "错误提示"},
+      {"../outside", kSeparator, kSeparator, "错误提示"},
+      {"a\\b", kSeparator, kSeparator, "错误提示"},
+      {"a\nb", kControl, kControl, "错误提示"},
+      {"\t", kControl, kControl, "错误提示"},
+      {"a\xC2\x85" "b", kControl, kControl, "错误提示"},  // U+0085, a C1 control
+      {"", kEmpty, "请选择一个项目！", "提示"},           // no project selected
+  };
+  Workspace ws(root_);
+  ws.EnsureCreated();
+  // Where "", ".", "..", "a/b" and "../outside" would lead: the root, its
+  // parent, a nested folder and a sibling, each holding project folders.
+  for (const fs::path& where : {root_, base_, root_ / "a" / "b", outside_}) {
+    fs::create_directories(where / "参数文件");
+    fs::create_directories(where / "计算结果");
+    WriteBytes(where / "参数文件" / "p.txt", "keep");
+  }
+  WriteList("A\r\nB\r\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingDialogs select;
+    EXPECT_FALSE(ws.CheckProjectFolders(c.name, select));
+    ASSERT_EQ(select.entries.size(), 1u);
+    EXPECT_EQ(select.entries[0].text, c.selectMessage);
+    EXPECT_EQ(select.entries[0].caption, "错误提示");
+
+    RecordingDialogs del;  // an OK would be given, were the question asked
+    EXPECT_FALSE(ws.DeleteProject(c.name, del));
+    ASSERT_EQ(del.entries.size(), 1u);
+    EXPECT_EQ(del.entries[0].kind, "message");
+    EXPECT_EQ(del.entries[0].text, c.deleteMessage);
+    EXPECT_EQ(del.entries[0].caption, c.deleteCaption);
+
+    ws.KeepProjectOrder(c.name);
+    EXPECT_EQ(ReadBytes(root_ / "项目名称.txt"), "A\r\nB\r\n");
+  }
+  for (const fs::path& where : {root_, base_, root_ / "a" / "b", outside_}) {
+    EXPECT_EQ(ReadBytes(where / "参数文件" / "p.txt"), "keep") << where;
+    EXPECT_TRUE(fs::is_directory(where / "计算结果")) << where;
+  }
+}
+
+// Names the list holds but that a new project may not take (dots inside,
+// a blank at the end, a comma) used to be refused when selected or deleted,
+// so such a project could be neither used nor removed.
+TEST_F(WorkspaceTest, ListedProjectsWithAnyNameCanBeSelectedAndDeleted) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> listAfterDeletion;
+  } cases[] = {
+      {"A..B", {"S201", "S201 ", "G1,改"}},
+      {"S201 ", {"S201", "A..B", "G1,改"}},  // "S201" beside it stays
+      {"G1,改", {"S201", "A..B", "S201 "}},
+  };
+  Workspace ws(root_);
+  ws.EnsureCreated();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* n : {"S201", "A..B", "S201 ", "G1,改"}) MakeProjectFolders(n);
+    WriteList("S201\r\nA..B\r\nS201 \r\nG1,\xB8\xC4\r\n");  // 改 in GBK is B8 C4
+
+    RecordingDialogs select;
+    EXPECT_TRUE(ws.CheckProjectFolders(c.name, select));
+    EXPECT_TRUE(select.entries.empty());
+    ws.KeepProjectOrder(c.name);
+    EXPECT_EQ(ws.ProjectNames().front(), c.name);
+
+    RecordingDialogs del;
+    EXPECT_TRUE(ws.DeleteProject(c.name, del));
+    ASSERT_EQ(del.entries.size(), 1u);
+    EXPECT_EQ(del.entries[0].kind, "okcancel");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / c.name)));
+    EXPECT_EQ(ws.ProjectNames(), c.listAfterDeletion);
+    for (const auto& other : c.listAfterDeletion)
+      EXPECT_TRUE(fs::exists(root_ / other / "参数文件" / "平曲线参数.txt")) << other;
+  }
 }
 
 TEST_F(WorkspaceTest, KeepProjectOrderPutsTheCurrentProjectFirst) {
