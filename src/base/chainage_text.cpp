@@ -27,9 +27,16 @@ std::string Compose(double chainage, std::string_view prefix, bool alwaysDecimal
   double km = Int(e / 1000);
   double metres = e - 1000 * km;
   bool whole = e == Int(e);
+  const int decimals = alwaysDecimals || !whole ? 3 : 0;
+  std::string metresText = MetresText(metres, decimals);
+  // 1999.9996 rounds to 1000.000 m within kilometre 1: that is K2+000.000.
+  if (Val(metresText) >= 1000) {
+    km += 1;
+    metresText = MetresText(0, decimals);
+  }
   text += FormatDecimals(km, 0);
   text += "+";
-  text += MetresText(metres, alwaysDecimals || !whole ? 3 : 0);
+  text += metresText;
   return text;
 }
 

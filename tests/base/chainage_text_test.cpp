@@ -22,6 +22,10 @@ TEST(ChainageText, WholeMetresWithoutDecimals) {
       {-2000, "K", "-K2+000"},
       {2345.6, "", "2+345.600"},
       {1.0005, "K", "K0+001.000"},  // 1.0005 is stored below the half
+      // Metres that round up to a whole kilometre carry into it.
+      {1999.9996, "K", "K2+000.000"},
+      {9999999.9999996, "K", "K10000+000.000"},
+      {-2999.9998, "K", "-K3+000.000"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChainageText(c.chainage, c.prefix), c.expected) << c.chainage;
@@ -32,6 +36,8 @@ TEST(ChainageText, FixedAlwaysHasThreeDecimals) {
   EXPECT_EQ(ChainageTextFixed(2345.6, "K"), "K2+345.600");
   EXPECT_EQ(ChainageTextFixed(-0.25, "K"), "-K0+000.250");
   EXPECT_EQ(ChainageTextFixed(1000, "DK"), "DK1+000.000");
+  EXPECT_EQ(ChainageTextFixed(999.9999, "K"), "K1+000.000");
+  EXPECT_EQ(ChainageTextFixed(999.9994, "K"), "K0+999.999");
 }
 
 TEST(ChainageDigits, KeepsMinusPointSlashAndDigits) {
