@@ -9,6 +9,7 @@
 
 #include "alignment/cross_section_template.h"
 #include "alignment/horizontal_alignment.h"
+#include "alignment/inverse_projection.h"
 #include "alignment/line_element.h"
 #include "alignment/project_engine.h"
 #include "alignment/vertical_profile.h"
@@ -96,6 +97,21 @@ void BM_InverseProject_Sample(benchmark::State& state) {
   state.SetLabel(keepStart ? "K拟上 (start from the last chainage)" : "start from the middle");
 }
 BENCHMARK(BM_InverseProject_Sample)->Arg(0)->Arg(1);
+
+// A point beside a degenerate spiral (1e7 m from a radius of 1e-9 m): the
+// search stops at its work bound instead of taking a hundred rounds of
+// evaluations at the Simpson cap.
+void BM_InverseProject_DegenerateSpiral(benchmark::State& state) {
+  const ElementTable spiral{{{0, 1e7, 1000, 500, 45, 1e-9, 0}}};
+  const AlignmentSamples samples(spiral);
+  for (auto _ : state) {
+    InverseResult r =
+        InverseProject(spiral, samples, Profile{}, TemplateTables{}, TransitionModes{}, 5000, 5000);
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InverseProject_DegenerateSpiral)->Unit(benchmark::kMillisecond);
 
 void BM_TemplateElevation_Sample(benchmark::State& state) {
   ProjectEngine engine(kSampleParams, TransitionModes{3, 4}, nullptr);

@@ -58,7 +58,7 @@ AlignmentSamples::AlignmentSamples(const ElementTable& table, double spacingM) {
     if (!(length > 0) || !std::isfinite(length)) continue;
     double count = std::ceil(length / spacing);
     if (!(count >= 1)) count = 1;
-    if (count > kMaxSamples) count = kMaxSamples;
+    if (count > kMaxSamplesPerElement) count = kMaxSamplesPerElement;
     const auto m = static_cast<std::size_t>(count);
     const double step = length / static_cast<double>(m);
     maxStep_ = std::max(maxStep_, step);

@@ -35,6 +35,10 @@ class AlignmentSamples {
   // Upper bound of the samples of one table; a longer alignment is sampled
   // more sparsely (at least the two ends of every element are kept).
   static constexpr double kMaxSamples = 1'000'000;
+  // Upper bound of the samples of one element (40 km at the default
+  // spacing): a longer element is sampled more sparsely, so that a
+  // nonsense length (1e7 m) costs no more than a long real element.
+  static constexpr double kMaxSamplesPerElement = 20'000;
 
   AlignmentSamples() = default;
   // Samples every element of positive length at no more than spacingM

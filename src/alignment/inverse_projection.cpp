@@ -19,24 +19,64 @@ constexpr double kCheckToleranceM = 0.003;
 constexpr double kKeepStartToleranceM = 0.001;
 constexpr std::size_t kMaxSeeds = 3;
 
+// The work of the centre-line evaluations of one point, counted in the
+// Simpson double steps LineElementCentre takes for them: on a clothoid one
+// per metre from the element's start (at least 20, at most 1,000,000), on
+// straights and arcs one. What a point may spend on its search (the final
+// check of each foot is always made):
+constexpr double kMaxSearchWork = 1'000'000;
+
+class SearchWork {
+ public:
+  explicit SearchWork(const ElementTable& table) : table_(table) {}
+  // Charges an evaluation at chainage k; false when nothing was left for it.
+  bool Take(double k) {
+    const bool left = left_ > 0;
+    left_ -= Cost(k);
+    return left;
+  }
+  bool Spent() const { return left_ <= 0; }
+
+ private:
+  double Cost(double k) const {
+    const LineElement* row = ElementAt(table_, k);
+    if (row == nullptr) return 1;
+    const bool clothoid =
+        !(row->startRadius == 0 && row->endRadius == 0) && row->startRadius != row->endRadius;
+    if (!clothoid) return 1;
+    const double d = std::abs(k - row->startChainage);
+    return std::isfinite(d) ? std::clamp(d, 20.0, 1e6) : 1e6;
+  }
+
+  const ElementTable& table_;
+  double left_ = kMaxSearchWork;
+};
+
 struct Foot {
   double chainage = 0;
   double offset = 0;
   int rounds = 0;
   bool passed = false;
+  bool cut = false;  // the iteration stopped at the work bound
   AlignmentEvaluation check;
 };
 
 // The along-track iteration from one start chainage, and the check that the
 // foot and offset found reproduce the point (on the 4-decimal texts).
-Foot IterateFrom(const ElementTable& table, double start, double x, double y) {
+// The first round is always made.
+Foot IterateFrom(const ElementTable& table, double start, double x, double y, SearchWork& work) {
   const double first = table.Start();
   const double last = table.End();
   double k = start;
   double across = 0;
   double thetaRad = 0;
   int rounds = 0;
+  bool cut = false;
   for (int round = 1; round <= kMaxRounds; ++round) {
+    if (!work.Take(k) && round > 1) {
+      cut = true;
+      break;
+    }
     rounds = round;
     const AlignmentEvaluation ev = EvaluateAlignment(table, k, 0, 90);
     if (!ev.outOfRange) thetaRad = ev.point.azimuthRad;
@@ -58,6 +98,8 @@ Foot IterateFrom(const ElementTable& table, double start, double x, double y) {
   foot.chainage = k;
   foot.offset = across;
   foot.rounds = rounds;
+  foot.cut = cut;
+  work.Take(k);
   foot.check = EvaluateAlignment(table, k, across, 90);
   // The point is reproduced when the offset point lies within 3 mm of it in
   // both coordinates (compared as signed values, so that a project in
@@ -73,12 +115,15 @@ Foot IterateFrom(const ElementTable& table, double start, double x, double y) {
 // and straights), each step limited to maxStepM. The along-track iteration
 // then starts on the foot and settles in its first round, also where it
 // would not settle by itself (a point farther outside a tight curve than
-// its radius). Returns the seed unchanged when the steps do not settle.
-double PolishSeed(const ElementTable& table, double seed, double x, double y, double maxStepM) {
+// its radius). Returns the seed unchanged when the steps do not settle
+// (or the work bound stops them).
+double PolishSeed(const ElementTable& table, double seed, double x, double y, double maxStepM,
+                  SearchWork& work) {
   const double first = table.Start();
   const double last = table.End();
   double k = seed;
   for (int step = 0; step < 8; ++step) {
+    if (!work.Take(k)) return seed;
     const LineElement* row = ElementAt(table, k);
     if (!row) return seed;
     const double s = k - row->startChainage;
@@ -125,6 +170,7 @@ InverseResult Fill(const Foot& foot, const Profile& profile, const TemplateTable
   r.elevation = t.elevation;
   r.inverseFailed = !foot.passed;
   r.rounds = foot.rounds;
+  r.searchCut = foot.cut;
   if (!foot.check.outOfRange) {
     r.centre = foot.check.centre;
     r.point = foot.check.point;
@@ -150,21 +196,28 @@ InverseResult InverseProject(const ElementTable& table, const AlignmentSamples& 
   std::vector<InverseSeed> seeds = samples.Seeds(x, y, kMaxSeeds);
   if (seeds.empty()) seeds.push_back({middle, 0, false});
   const double maxStepM = 2 * samples.MaxStep() + 1;
+  SearchWork work(table);
   auto fromSeed = [&](const InverseSeed& seed) {
     const double start =
-        seed.beyondEnd ? seed.chainage : PolishSeed(table, seed.chainage, x, y, maxStepM);
-    return IterateFrom(table, start, x, y);
+        seed.beyondEnd ? seed.chainage : PolishSeed(table, seed.chainage, x, y, maxStepM, work);
+    return IterateFrom(table, start, x, y, work);
   };
   Foot best = fromSeed(seeds.front());
   for (std::size_t i = 1; i < seeds.size(); ++i) {
+    if (work.Spent()) {
+      best.cut = true;
+      break;
+    }
     Foot foot = fromSeed(seeds[i]);
     if (Better(foot, best)) best = std::move(foot);
   }
 
   if (options.keepStart && options.lastChainage) {
     const double lastK = *options.lastChainage;
-    if (first <= lastK && lastK < last) {
-      Foot foot = IterateFrom(table, lastK, x, y);
+    if (work.Spent()) {
+      best.cut = true;
+    } else if (first <= lastK && lastK < last) {
+      Foot foot = IterateFrom(table, lastK, x, y, work);
       if ((foot.passed || !best.passed) &&
           std::abs(foot.offset) <= std::abs(best.offset) + kKeepStartToleranceM)
         best = std::move(foot);

@@ -12,6 +12,15 @@
 // the foot with the smallest |offset| among those that reproduce the point
 // is returned. A point with no foot within the alignment (beyond an end)
 // is iterated from that end and fails, K held 0.1 mm inside it.
+//
+// The work of one point is bounded. A centre-line evaluation on a clothoid
+// costs one Simpson double step per metre from the element's start (capped
+// at 1,000,000), so on a degenerate element (a spiral of 1e7 m from a radius
+// of 1e-9 m, say) every round is costly and the iteration does not settle.
+// The search of a point stops once it has spent 1,000,000 such steps (one
+// evaluation at the cap; a point on a road with clothoids of 1 km spends
+// about 10,000), after at least one round of the iteration; the foot
+// reached then is checked as usual and searchCut tells.
 #pragma once
 
 #include <optional>
@@ -40,6 +49,7 @@ struct InverseResult {
   std::string elevationText;  // InverseResult 3: TemplateElevation text
   bool inverseFailed = true;  // InverseFailed: the final check did not pass
   int rounds = 0;             // iteration rounds of the returned foot
+  bool searchCut = false;     // the search stopped at the work bound
   // Numeric values of InverseResult 2 and 3 (0 for "竖曲线超限！").
   double profileElevation = 0;
   double elevation = 0;

@@ -100,4 +100,10 @@ LineElementPoint EvaluateLineElement(double chainage, double offset, double angl
   return result;
 }
 
+AlignmentPoint LineElementEnd(double startX, double startY, double startAzimuthDms, double length,
+                              double startRadius, double endRadius) {
+  const LineElement element{0, length, startX, startY, startAzimuthDms, startRadius, endRadius};
+  return EvaluateLineElement(length, 0, 90, element).point;
+}
+
 }  // namespace qelvix

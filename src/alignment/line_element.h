@@ -61,4 +61,11 @@ CentrePoint LineElementCentre(double chainage, const LineElement& element);
 LineElementPoint EvaluateLineElement(double chainage, double offset, double angleDms,
                                      const LineElement& element);
 
+// The end of an element of `length` metres that starts at (startX, startY)
+// with the azimuth startAzimuthDms (D.MMSS) and runs from startRadius to
+// endRadius: the centre-line point and tangent azimuth that
+// EvaluateLineElement gives at its end chainage.
+AlignmentPoint LineElementEnd(double startX, double startY, double startAzimuthDms, double length,
+                              double startRadius, double endRadius);
+
 }  // namespace qelvix

@@ -3,6 +3,8 @@
 //
 //   plot --output FILE.dxf [--close] [--labels] [--elevations] [--height H]
 //
+// "--output -" writes the drawing to standard output. A FIFO or a device is
+// written directly, a folder is refused before anything is read.
 // Input lines "id,x,y[,z]" (x northing, y easting). The drawing holds the 23
 // layers and four text styles of CadConnect, one polyline through the points
 // on layer 2 "多段线" (closed with --close), with --labels each identifier as
@@ -26,6 +28,7 @@
 #include "platform/dialogs.h"
 #include "cad/drawing_host.h"
 #include "platform/stream_dialogs.h"
+#include "files/temporary_sibling.h"
 #include "files/text_file.h"
 
 namespace qelvix {
@@ -33,7 +36,7 @@ namespace qelvix {
 namespace {
 
 constexpr const char* kPlotUsage =
-    "usage: qelvix-cli [--input FILE] plot --output FILE.dxf [--close] [--labels] "
+    "usage: qelvix-cli [--input FILE] plot --output FILE.dxf|- [--close] [--labels] "
     "[--elevations] [--height H]\n"
     "  input lines: id,x,y[,z]   (x northing, y easting)\n";
 
@@ -122,6 +125,15 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
     streams.err << "qelvix-cli: plot: " << *problem << '\n' << kPlotUsage;
     return kCliExitUsage;
   }
+  const bool toStandardOutput = plot.output == "-";
+  if (!toStandardOutput) {
+    const OutputTarget target = ResolveOutputTarget(plot.output);
+    if (target.kind == OutputTargetKind::kRefused) {
+      streams.err << "qelvix-cli: plot: cannot write \"" << plot.output << "\": " << target.problem
+                  << '\n';
+      return kCliExitFailed;
+    }
+  }
 
   std::istringstream fileText;
   std::istream* in = &streams.in;
@@ -172,7 +184,17 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
   }
   host.ZoomExtents();
 
-  const DrawingFileResult saved = host.SaveAs(plot.output);
+  DrawingFileResult saved;
+  if (toStandardOutput) {
+    const auto bytes = WriteThroughScratchFile("plot.dxf", [&](const std::filesystem::path& file) {
+      saved = host.SaveAs(file);
+      return saved.ok;
+    });
+    if (bytes) streams.out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    else if (saved.ok) saved = {false, "cannot write the drawing"};
+  } else {
+    saved = host.SaveAs(plot.output);
+  }
   if (!saved.ok) {
     streams.err << "qelvix-cli: plot: " << saved.error << '\n';
     return kCliExitFailed;

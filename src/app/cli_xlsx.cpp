@@ -2,11 +2,14 @@
 // project, the same conversions as the hub's "txt→Excel" and "Excel→txt".
 //
 //   --project P export-xlsx FILE   writes the workbook of P's six parameter
-//                                  files to FILE (".xls" is written ".xlsx")
+//                                  files to FILE (".xls" is written ".xlsx");
+//                                  FILE "-" writes the xlsx bytes to standard
+//                                  output; a folder is refused
 //   --project P import-xlsx FILE   reads FILE (.xlsx or .xls) into P's six
 //                                  parameter files; the program's messages go
 //                                  to standard error; exit 1 when a sheet
-//                                  stopped on missing data
+//                                  stopped on missing data or the chaining
+//                                  results could not be saved
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/stream_dialogs.h"
 #include "platform/launcher.h"
+#include "files/temporary_sibling.h"
 #include "files/workbook_host.h"
 #include "workspace/workspace.h"
 
@@ -25,25 +29,6 @@ namespace qelvix {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The parameter folder of the chosen project, or std::nullopt after a
-// message on standard error.
-std::optional<fs::path> ParameterFolderOf(const CliOptions& options, const char* command,
-                                          CliStreams streams, Dialogs& dialogs) {
-  // RunCli has resolved the workspace (option, environment or default).
-  const std::string& root = options.workspace;
-  if (options.project.empty()) {
-    streams.err << "qelvix-cli: " << command << ": no project; name one with --project NAME\n";
-    return std::nullopt;
-  }
-  Workspace workspace{fs::path(root)};
-  if (!workspace.CheckProjectFolders(options.project, dialogs)) {
-    streams.err << "qelvix-cli: project \"" << options.project << "\" is not usable in workspace \""
-                << root << "\"\n";
-    return std::nullopt;
-  }
-  return workspace.ParameterFolder(options.project);
-}
 
 bool OneFileArgument(const CliOptions& options, const char* command, CliStreams streams) {
   if (options.rest.size() == 1 && !options.rest.front().empty()) return true;
@@ -60,6 +45,23 @@ int CliExportXlsx(const CliOptions& options, CliStreams streams) {
   if (!folder) return kCliExitUsage;
   RecordingLauncher launcher;  // the command line opens nothing
   FileWorkbookHost workbooks(folder->parent_path().parent_path(), launcher);
+  if (options.rest.front() == "-") {
+    const auto bytes = WriteThroughScratchFile("线路参数.xlsx", [&](const fs::path& scratch) {
+      return ExportRouteParameterWorkbook(*folder, options.prefix, scratch, workbooks).has_value();
+    });
+    if (!bytes) {
+      streams.err << "qelvix-cli: export-xlsx: cannot write the workbook\n";
+      return kCliExitFailed;
+    }
+    streams.out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    return kCliExitOk;
+  }
+  const OutputTarget target = ResolveOutputTarget(XlsxPathFor(options.rest.front()));
+  if (target.kind == OutputTargetKind::kRefused) {
+    streams.err << "qelvix-cli: export-xlsx: cannot write \"" << options.rest.front()
+                << "\": " << target.problem << '\n';
+    return kCliExitFailed;
+  }
   auto written =
       ExportRouteParameterWorkbook(*folder, options.prefix, fs::path(options.rest.front()), workbooks);
   if (!written) {

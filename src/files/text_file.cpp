@@ -13,9 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <system_error>
 
+#include "files/file_set.h"
+#include "files/temporary_sibling.h"
 #include "files/utf8.h"
 
 namespace qelvix {
@@ -129,21 +130,6 @@ std::string ToCrLf(std::string_view text) {
   return out;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -239,48 +225,18 @@ bool TextFileExists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+std::string TextFileBytes(std::string_view utf8Text) { return Utf8ToGbk(ToCrLf(utf8Text)); }
+
 bool WriteTextFile(const std::filesystem::path& path, std::string_view utf8Text) {
-  const std::string bytes = Utf8ToGbk(ToCrLf(utf8Text));
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::string baseName = path.filename().string();
-  if (baseName.empty()) return false;
-
-  // A temporary file beside the target, created exclusively so that no
-  // other file is ever overwritten; the umask gives it the usual rights.
-  std::random_device random;
-  std::filesystem::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%08x.tmp", static_cast<long>(::getpid()),
-                  static_cast<unsigned>(random()));
-    temp = folder / ("." + baseName + suffix);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-
-  // Keep the rights of the file being replaced.
-  struct stat old{};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    ::fchmod(fd, old.st_mode & 07777);
-
-  bool ok = WriteAll(fd, bytes);
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  FileSet file;
+  return file.Add(path, TextFileBytes(utf8Text)) && file.Commit();
 }
 
 bool AppendTextFile(const std::filesystem::path& path, std::string_view utf8Text) {
-  const std::string bytes = Utf8ToGbk(ToCrLf(utf8Text));
+  const std::string bytes = TextFileBytes(utf8Text);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteAllBytes(fd, bytes);
   if (::close(fd) != 0) ok = false;
   return ok;
 }

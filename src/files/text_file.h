@@ -19,10 +19,14 @@ std::string ReadTextFile(const std::filesystem::path& path);
 // True when the file exists (as a regular file).
 bool TextFileExists(const std::filesystem::path& path);
 
-// Rewrites the file whole: UTF-8 text is encoded as GBK (characters GBK lacks
-// become '?'), line ends become CR LF, the bytes go to a temporary file in the
-// same folder which is then renamed over the old file. False when it failed;
-// the old file is then untouched.
+// The bytes of a text file on disk: UTF-8 text encoded as GBK (characters
+// GBK lacks become '?'), every line end CR LF.
+std::string TextFileBytes(std::string_view utf8Text);
+
+// Rewrites the file whole with TextFileBytes: the bytes go to a temporary
+// file in the same folder which is then renamed over the old file (a FileSet
+// of one file, so a FIFO or device is written directly and a folder is
+// refused). False when it failed; the old file is then untouched.
 bool WriteTextFile(const std::filesystem::path& path, std::string_view utf8Text);
 
 // Appends text (GBK, CR LF) to the end of the file, creating it when missing.

@@ -14,6 +14,8 @@
 #include "params/route_parameter_workbook.h"
 #include "platform/dialogs.h"
 #include "base/value_text.h"
+#include "files/file_set.h"
+#include "files/temporary_sibling.h"
 #include "files/text_file.h"
 #include "files/workbook_host.h"
 
@@ -186,6 +188,25 @@ SheetResult ConvertTemplateSheet(const Worksheet& sheet) {
   return result;
 }
 
+bool IsLegacyWorkbook(const std::filesystem::path& file) { return XlsxPathFor(file) != file; }
+
+// Saves the workbook as "<name>.xlsx" beside `file`, or as "<name>(2).xlsx",
+// "<name>(3).xlsx", … when that is taken. The name is taken before the
+// workbook is written, so no file that appears meanwhile is replaced.
+std::optional<std::filesystem::path> SaveAsFreeWorkbook(const Workbook& workbook,
+                                                        const std::filesystem::path& file,
+                                                        WorkbookHost& workbooks) {
+  const auto target = CreateFreeSibling(XlsxPathFor(file));
+  if (!target) return std::nullopt;
+  auto saved = workbooks.Save(workbook, *target);
+  if (!saved || *saved != *target) {
+    std::error_code ec;
+    std::filesystem::remove(*target, ec);  // the empty file that held the name
+    return std::nullopt;
+  }
+  return saved;
+}
+
 }  // namespace
 
 std::string AlignmentRowMessage(int row) {
@@ -216,6 +237,9 @@ std::string UnreadableWorkbookMessage(const std::string& fileName) {
 }
 std::string TextFileWriteFailedMessage(const std::string& fileName) {
   return "无法写入文件【" + fileName + "】，请检查参数文件夹是否可写！";
+}
+std::string ChainingSavedAsMessage(const std::string& fileName) {
+  return "计算出的线元起点数据已另存为表格【" + fileName + "】（.xls表格不能直接写回）！";
 }
 
 RouteParameterConversion ConvertRouteParameterWorkbook(Workbook& workbook) {
@@ -253,27 +277,46 @@ RouteParameterImport ImportRouteParameterWorkbook(const std::filesystem::path& w
     return import;
   }
   RouteParameterConversion conversion = ConvertRouteParameterWorkbook(*read.workbook);
-  // The sheets converted before a stop keep their new files.
+  // The sheets converted before a stop keep their new files. All files are
+  // written beside their old ones first and then put in place together, so
+  // the set changes whole or not at all.
+  FileSet files;
+  std::vector<std::filesystem::path> targets;
   for (const auto& sheet : conversion.sheets) {
     for (const auto& [fileName, text] : sheet.files) {
-      std::filesystem::path target = parameterFolder / fileName;
-      if (!WriteTextFile(target, text)) {
-        import.errorMessage = TextFileWriteFailedMessage(fileName);
-        dialogs.ShowMessage(import.errorMessage, kCaptionError);
-        return import;
-      }
-      import.filesWritten.push_back(target);
+      targets.push_back(parameterFolder / fileName);
+      if (!files.Add(targets.back(), TextFileBytes(text))) break;
     }
   }
+  if (!files.Commit()) {
+    import.errorMessage = TextFileWriteFailedMessage(files.FailedFile().filename().string());
+    dialogs.ShowMessage(import.errorMessage, kCaptionError);
+    return import;
+  }
+  import.filesWritten = std::move(targets);
   if (!conversion.Completed()) {
     import.errorMessage = conversion.errorMessage;
     dialogs.ShowMessage(import.errorMessage, kCaptionError);
     return import;
   }
   if (!conversion.chainingEdits.empty()) {
-    import.workbookSaved =
-        workbooks.WriteCells(workbookFile, kAlignmentSheetName, conversion.chainingEdits);
-    if (!import.workbookSaved) dialogs.ShowMessage(kChainingNotSavedText, kCaptionError);
+    if (IsLegacyWorkbook(workbookFile)) {
+      // An .xls is not rewritten: the workbook read, which holds the
+      // chaining results, goes to a new .xlsx beside it, never over a file
+      // that is there already.
+      import.workbookSaved = SaveAsFreeWorkbook(*read.workbook, workbookFile, workbooks);
+      if (import.workbookSaved)
+        dialogs.ShowMessage(ChainingSavedAsMessage(import.workbookSaved->filename().string()),
+                            kCaptionQelvixNotice);
+    } else {
+      import.workbookSaved =
+          workbooks.WriteCells(workbookFile, kAlignmentSheetName, conversion.chainingEdits);
+    }
+    if (!import.workbookSaved) {
+      import.errorMessage = kChainingNotSavedText;
+      dialogs.ShowMessage(import.errorMessage, kCaptionError);
+      return import;
+    }
   }
   import.completed = true;
   dialogs.ShowMessage(kExcelToTxtDoneText, kCaptionQelvixNotice);

@@ -6,7 +6,9 @@
 //
 // A sheet with missing data stops the conversion with its message. The
 // files of the sheets converted before it are written; the files of the
-// stopping sheet and of the sheets after it stay as they were.
+// stopping sheet and of the sheets after it stay as they were. The files
+// written are written as one FileSet: all new or (when writing failed, or
+// the process was killed) all as they were.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +49,8 @@ std::string RightWidthRowMessage(int row);
 std::string MissingSheetMessage(const std::string& sheetName);
 std::string UnreadableWorkbookMessage(const std::string& fileName);
 std::string TextFileWriteFailedMessage(const std::string& fileName);
+// Where the chaining results of an .xls workbook went ("线路参数录入(2).xlsx").
+std::string ChainingSavedAsMessage(const std::string& fileName);
 inline constexpr const char* kChainingNotSavedText =
     "计算出的线元起点数据未能写回表格【线路参数录入】，请检查表格文件是否可写！";
 
@@ -76,6 +80,14 @@ struct RouteParameterImport {
 // "错误提示") when a sheet stops it, else the chaining results are saved into
 // the workbook and "Excek表格【线路参数录入】数据转换成txt文本数据完毕，请自行查看！"
 // is shown (caption "Qelvix提示").
+//
+// The chaining results go into an .xlsx workbook itself. An .xls workbook is
+// not rewritten: it is saved with the results as "<name>.xlsx" beside it, or
+// "<name>(2).xlsx", "<name>(3).xlsx", … when that name is taken (a file the
+// import did not open is never replaced), and ChainingSavedAsMessage tells
+// where (caption "Qelvix提示"). When the results cannot be saved the import
+// fails with kChainingNotSavedText (caption "错误提示") and without the
+// completion message; the parameter files are written by then.
 RouteParameterImport ImportRouteParameterWorkbook(const std::filesystem::path& workbookFile,
                                                   const std::filesystem::path& parameterFolder,
                                                   WorkbookHost& workbooks, Dialogs& dialogs);

@@ -133,6 +133,43 @@ TEST(InverseProjectTest, RoundTripsReturnTheNearestFoot) {
   EXPECT_LT(onGeneratingFoot, total);
 }
 
+// The work of one point is bounded. On a degenerate spiral (1e7 m long from
+// a radius of 1e-9 m) every evaluation far along it integrates a million
+// Simpson steps and the iteration never settles: a point used to take its
+// hundred rounds there, about 12 s. Such a point is now reported after a
+// cut search; a real road, even with a spiral of 2 km, is searched in full.
+TEST(InverseProjectTest, TheSearchOfOnePointIsBounded) {
+  const ElementTable degenerate{{{0, 1e7, 1000, 500, 45, 1e-9, 0}}};
+  const ElementTable longSpiral{{{0, 2000, 0, 0, 0, 0, 3000}}};
+  const AlignmentEvaluation onLongSpiral = EvaluateAlignment(longSpiral, 1900, 12, 90);
+  struct Case {
+    const char* what;
+    const ElementTable& table;
+    double x, y;
+    bool cut;
+  } cases[] = {
+      {"far along the degenerate spiral", degenerate, 5000, 5000, true},
+      {"far from the degenerate spiral", degenerate, -1e5, 3e5, true},
+      {"at the start of the degenerate spiral", degenerate, 1000.5, 500.5, false},
+      {"near the end of a 2 km spiral", longSpiral, onLongSpiral.point.x, onLongSpiral.point.y,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const InverseResult r = InverseProject(c.table, Profile{}, TemplateTables{}, {}, c.x, c.y);
+    EXPECT_EQ(r.searchCut, c.cut);
+    EXPECT_GE(r.chainage, c.table.Start());
+    EXPECT_LE(r.chainage, c.table.End());
+    EXPECT_EQ(r.chainageText, FormatDecimals(r.chainage, 3));
+    EXPECT_EQ(r.offsetText, FormatDecimals(r.offset, 3));
+  }
+  const InverseResult r = InverseProject(longSpiral, Profile{}, TemplateTables{}, {},
+                                         onLongSpiral.point.x, onLongSpiral.point.y);
+  EXPECT_FALSE(r.inverseFailed);
+  EXPECT_NEAR(r.chainage, 1900, kMm);
+  EXPECT_NEAR(r.offset, 12, kMm);
+}
+
 // A hairpin: 100 m north, a 180° right turn (spirals and R 30), then 400 m
 // south, 60 m east of the first straight. The middle of the range lies on
 // the second straight, to which the point 5 m west of K0+050 is also square.

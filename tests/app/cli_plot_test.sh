@@ -99,6 +99,40 @@ printf '1,10,20\n2,30,40\n' | "$CLI" --workspace "$TMP/ws" plot --output "$TMP/d
 [ $? -ne 0 ] || fail "writing over a folder reported success"
 [ -d "$TMP/dir.dxf/inside" ] || fail "the folder was damaged"
 [ -z "$(ls -A "$TMP" | grep '\.tmp')" ] || fail "a temporary file was left behind"
+grep -q 'cannot write ".*dir.dxf": a folder' <(printf '1,10,20\n2,30,40\n' |
+  "$CLI" --workspace "$TMP/ws" plot --output "$TMP/dir.dxf" 2>&1) || fail "no message for a folder"
+
+# --- outputs that are not regular files stay what they are ------------------------
+# They used to be replaced by a regular file (a device node too, as root).
+# Standard output:
+printf '1,10,20\n2,30,40\n' | "$CLI" --workspace "$TMP/ws" plot --output - > "$TMP/stdout.dxf" 2> "$TMP/stdout.err"
+[ $? -eq 0 ] || fail "--output -: $(cat "$TMP/stdout.err")"
+[ ! -e "$TMP/-" ] && [ ! -e "./-" ] || fail "--output - wrote a file named -"
+/usr/bin/python3 "$SUMMARY" "$TMP/stdout.dxf" > "$TMP/stdout.txt" || fail "ezdxf could not read the DXF from standard output"
+expect_line "$TMP/stdout.txt" "MODEL LWPOLYLINE layer=多段线 color=256 lineweight=-1 closed=0 points=(20.0000,10.0000);(40.0000,30.0000)"
+# A FIFO with a reader:
+mkfifo "$TMP/pipe.dxf"
+cat "$TMP/pipe.dxf" > "$TMP/from_pipe.dxf" &
+reader=$!
+printf '1,10,20\n2,30,40\n' | "$CLI" --workspace "$TMP/ws" plot --output "$TMP/pipe.dxf" 2> "$TMP/pipe.err"
+[ $? -eq 0 ] || fail "plot into a FIFO: $(cat "$TMP/pipe.err")"
+[ -p "$TMP/pipe.dxf" ] || { fail "the FIFO was replaced"; rm -f "$TMP/pipe.dxf"; kill "$reader" 2> /dev/null; }
+wait "$reader"
+cmp -s "$TMP/from_pipe.dxf" "$TMP/stdout.dxf" || fail "the FIFO's reader did not get the drawing"
+# A character device made here (a null device):
+if mknod "$TMP/null.dxf" c 1 3 2> /dev/null; then
+  printf '1,10,20\n2,30,40\n' | "$CLI" --workspace "$TMP/ws" plot --output "$TMP/null.dxf" 2> /dev/null
+  [ $? -eq 0 ] || fail "plot into a device failed"
+  [ -c "$TMP/null.dxf" ] || fail "the device node was replaced"
+fi
+# A symbolic link: the file it names is rewritten, the link stays.
+mkdir "$TMP/real"
+printf 'old\n' > "$TMP/real/drawing.dxf"
+ln -s "$TMP/real/drawing.dxf" "$TMP/link.dxf"
+printf '1,10,20\n2,30,40\n' | "$CLI" --workspace "$TMP/ws" plot --output "$TMP/link.dxf" 2> /dev/null
+[ -L "$TMP/link.dxf" ] || fail "the link was replaced"
+cmp -s "$TMP/real/drawing.dxf" "$TMP/stdout.dxf" || fail "the file behind the link was not rewritten"
+[ -z "$(ls -A "$TMP" "$TMP/real" | grep '\.tmp')" ] || fail "a temporary file was left behind"
 
 if [ $failures -ne 0 ]; then
   echo "$failures failure(s)"

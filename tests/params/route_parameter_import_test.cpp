@@ -221,6 +221,27 @@ TEST(RouteParameterImport, AnUnreadableWorkbookChangesNothing) {
   for (const char* f : kFiles) EXPECT_EQ(ReadBytes(fx.Folder() / f), "old\r\n") << f;
 }
 
+// The six files change together: one that cannot be replaced (a folder
+// in its place) keeps all six as they were, with no temporary left. The
+// files before it used to be replaced one by one.
+TEST(RouteParameterImport, AFileThatCannotBeWrittenKeepsAllSix) {
+  Fixture fx;
+  fx.WriteOldFiles();
+  std::filesystem::remove(fx.Folder() / "左宽.txt");
+  std::filesystem::create_directory(fx.Folder() / "左宽.txt");
+  auto result = fx.Import(fx.MakeWorkbook(GoodWorkbookScript()));
+  EXPECT_FALSE(result.completed);
+  EXPECT_TRUE(result.filesWritten.empty());
+  EXPECT_EQ(fx.dialogs.Messages(),
+            std::vector<std::string>{"无法写入文件【左宽.txt】，请检查参数文件夹是否可写！"});
+  for (const char* f : kFiles) {
+    if (std::string(f) == "左宽.txt") continue;
+    EXPECT_EQ(ReadBytes(fx.Folder() / f), "old\r\n") << f;
+  }
+  for (const auto& e : std::filesystem::directory_iterator(fx.Folder()))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+}
+
 // Chaining (J1 = 1): a straight east from (1000, 500) over 100 m, an arc
 // of R = 100 to the right over 100 m, a straight of 50 m. By hand: the arc
 // starts at (1000, 600) heading 90°; its centre is (900, 600); after
@@ -286,9 +307,9 @@ TEST(RouteParameterImport, ChainingWritesDegreeTextWhenTheFirstAzimuthIsText) {
   EXPECT_EQ(dump.Sheet("平曲线 ")->Cell("F5").value, "147°17′44.81″");
 }
 
-TEST(RouteParameterImport, ChainingFromAnXlsSavesAnXlsxBesideIt) {
-  Fixture fx;
-  auto xls = fx.MakeWorkbook(R"(
+// A legacy .xls workbook (written by xlwt) with chaining: a straight east
+// from (1000, 500) over 100 m, then an arc of R 100 starting at (1000, 600).
+const char* const kChainingXlsScript = R"(
 import sys, xlwt
 wb = xlwt.Workbook(encoding="utf-8")
 h = wb.add_sheet("平曲线 ")
@@ -300,8 +321,11 @@ for c, x in enumerate([0, 100, 1000, 500, 90, 0, 0]):
 for c, x in enumerate([100, 200, 0, 0, 0, 100, 100]):
     h.write(3, 1 + c, x)
 wb.save(sys.argv[1])
-)",
-                             "线路参数录入.xls");
+)";
+
+TEST(RouteParameterImport, ChainingFromAnXlsSavesAnXlsxBesideIt) {
+  Fixture fx;
+  auto xls = fx.MakeWorkbook(kChainingXlsScript, "线路参数录入.xls");
   auto result = fx.Import(xls);
   ASSERT_TRUE(result.completed) << result.errorMessage;
   ASSERT_TRUE(result.workbookSaved);
@@ -311,6 +335,52 @@ wb.save(sys.argv[1])
   auto read = fx.host.Open(*result.workbookSaved);
   ASSERT_TRUE(read.workbook);
   EXPECT_EQ(read.workbook->Find("平曲线 ")->Value("E4"), CellValue::Number(600));
+}
+
+// The .xlsx beside an .xls are the user's: they used to be replaced by the
+// chaining results without a word.
+TEST(RouteParameterImport, ChainingFromAnXlsNeverReplacesAWorkbookBesideIt) {
+  Fixture fx;
+  auto xls = fx.MakeWorkbook(kChainingXlsScript, "线路参数录入.xls");
+  fx.dir.WriteBytes("线路参数录入.xlsx", "the user's own");
+  fx.dir.WriteBytes("线路参数录入(2).xlsx", "and another");
+  auto result = fx.Import(xls);
+  ASSERT_TRUE(result.completed) << result.errorMessage;
+  const auto saved = fx.Folder() / "线路参数录入(3).xlsx";
+  EXPECT_EQ(result.workbookSaved, saved);
+  EXPECT_EQ(ReadBytes(fx.Folder() / "线路参数录入.xlsx"), "the user's own");
+  EXPECT_EQ(ReadBytes(fx.Folder() / "线路参数录入(2).xlsx"), "and another");
+  auto read = fx.host.Open(saved);
+  ASSERT_TRUE(read.workbook) << read.error;
+  EXPECT_EQ(read.workbook->Find("平曲线 ")->Value("E4"), CellValue::Number(600));
+  // Where it went, then the completion.
+  ASSERT_EQ(fx.dialogs.entries.size(), 2u);
+  EXPECT_EQ(fx.dialogs.entries[0].text,
+            "计算出的线元起点数据已另存为表格【线路参数录入(3).xlsx】（.xls表格不能直接写回）！");
+  EXPECT_EQ(fx.dialogs.entries[0].caption, "Qelvix提示");
+  EXPECT_EQ(fx.dialogs.entries[1].text, kExcelToTxtDoneText);
+}
+
+// Chaining results that cannot be written back make the import fail, with
+// no completion message; it used to report both and succeed. A name so long
+// that no temporary file fits beside it makes the write-back fail (also for
+// root, whom file rights do not stop).
+TEST(RouteParameterImport, AFailedWriteBackFailsTheImport) {
+  Fixture fx;
+  auto file = fx.MakeWorkbook(ChainingScript("90"), "线路参数录入" + std::string(225, 'a') + ".xlsx");
+  const std::string before = ReadBytes(file);
+  auto result = fx.Import(file);
+  EXPECT_FALSE(result.completed);
+  EXPECT_FALSE(result.workbookSaved);
+  EXPECT_EQ(result.errorMessage, kChainingNotSavedText);
+  EXPECT_EQ(fx.dialogs.Messages(), std::vector<std::string>{kChainingNotSavedText});
+  EXPECT_EQ(fx.dialogs.entries[0].caption, "错误提示");
+  EXPECT_EQ(ReadBytes(file), before);
+  // The parameter files are written by then.
+  EXPECT_EQ(ReadBytes(fx.Folder() / "平曲线参数.txt"),
+            "0.000,100.000,1000.0000,500.0000,090.000000,0,0\r\n"
+            "100.000,200.000,1000.0000,600.0000,090.000000,100,100\r\n"
+            "200.000,250.000,954.0302,684.1471,147.174481,0,0\r\n");
 }
 
 TEST(RouteParameterImport, RoundTripThroughTxtToExcel) {
