@@ -10,6 +10,8 @@ packages=(
   libdxflib-dev libxlsxwriter-dev libfreexl-dev libminizip-dev zlib1g-dev libpugixml-dev
   python3 python3-ezdxf python3-openpyxl python3-xlwt
   fonts-wqy-microhei qt6-translations-l10n xvfb xauth
+  time  # GNU time: peak memory in bench/run_export_bench.sh
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <charconv>
+#include <iterator>
 
 #include "base/number_rules.h"
 #include "files/utf8.h"
@@ -51,6 +52,11 @@ bool ParseCellPart(std::string_view text, std::size_t& pos, int& column, std::op
 }
 
 }  // namespace
+
+const std::string& CellText::Empty() {
+  static const std::string empty;
+  return empty;
+}
 
 std::string CellValue::AsText() const {
   switch (kind) {
@@ -157,10 +163,13 @@ CellStyle CellStyle::Overlaid(const CellStyle& over) const {
 
 void Worksheet::Set(int row, int column, CellValue value) {
   if (!InSheet(row, column)) return;
+  const std::pair<int, int> key{row, column};
   if (value.kind == CellValue::Kind::Empty)
-    cells_.erase({row, column});
+    cells_.erase(key);
+  else if (cells_.empty() || cells_.rbegin()->first < key)
+    cells_.emplace_hint(cells_.end(), key, std::move(value));  // tables fill row by row
   else
-    cells_[{row, column}] = std::move(value);
+    cells_[key] = std::move(value);
 }
 
 const CellValue& Worksheet::Value(int row, int column) const {
@@ -174,12 +183,31 @@ const CellValue& Worksheet::Value(std::string_view address) const {
   return Value(range->firstRow, range->firstColumn);
 }
 
-int Worksheet::LastRow() const { return cells_.empty() ? 0 : cells_.rbegin()->first.first; }
+int Worksheet::LastRow() const {
+  int last = cells_.empty() ? 0 : cells_.rbegin()->first.first;
+  if (!generators_.empty()) last = std::max(last, generators_.back().lastRow);
+  return last;
+}
 
 int Worksheet::LastColumn() const {
   int last = 0;
   for (const auto& [key, value] : cells_) last = std::max(last, key.second);
+  for (const auto& generator : generators_) last = std::max(last, generator.lastColumn);
   return last;
+}
+
+void Worksheet::AddRowGenerator(RowGenerator generator) {
+  generator.lastRow = std::min(generator.lastRow, kMaxSheetRows);
+  generator.lastColumn = std::min(generator.lastColumn, kMaxSheetColumns);
+  if (!generator.fill || generator.firstRow < 1 || generator.firstRow > generator.lastRow ||
+      generator.lastColumn < 1)
+    return;
+  auto at = std::find_if(generators_.begin(), generators_.end(), [&](const RowGenerator& g) {
+    return g.firstRow > generator.firstRow;
+  });
+  if (at != generators_.begin() && std::prev(at)->lastRow >= generator.firstRow) return;
+  if (at != generators_.end() && at->firstRow <= generator.lastRow) return;
+  generators_.insert(at, std::move(generator));
 }
 
 void Worksheet::Merge(const CellRange& range) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +20,46 @@ namespace qelvix {
 inline constexpr int kMaxSheetRows = 1048576;
 inline constexpr int kMaxSheetColumns = 16384;
 
+// The text of a cell (UTF-8), held once however many cells show it: copies
+// share one string, so a workbook's shared-string table stays one string per
+// entry whatever number of cells use it. Immutable; reads like a
+// const std::string.
+class CellText {
+ public:
+  CellText() = default;
+  // Implicit both ways: a text is a cell text, and a cell text reads as a
+  // string wherever one is taken.
+  CellText(std::string text)
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  CellText(const char* text) : CellText(std::string(text)) {}
+
+  const std::string& str() const { return text_ ? *text_ : Empty(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  bool empty() const { return str().empty(); }
+  std::size_t size() const { return str().size(); }
+  const char* c_str() const { return str().c_str(); }
+  std::size_t find_first_not_of(std::string_view chars, std::size_t pos = 0) const {
+    return str().find_first_not_of(chars, pos);
+  }
+  friend bool operator==(const CellText& a, const CellText& b) {
+    return a.text_ == b.text_ || a.str() == b.str();
+  }
+
+ private:
+  static const std::string& Empty();
+  std::shared_ptr<const std::string> text_;
+};
+
 // A cell's value: empty, a number or a text (UTF-8).
 struct CellValue {
   enum class Kind { Empty, Number, Text };
   Kind kind = Kind::Empty;
   double number = 0;
-  std::string text;
+  CellText text;
 
   static CellValue Number(double x) { return {Kind::Number, x, {}}; }
-  static CellValue Text(std::string t) { return {Kind::Text, 0, std::move(t)}; }
+  static CellValue Text(CellText t) { return {Kind::Text, 0, std::move(t)}; }
   bool IsEmpty() const { return kind == Kind::Empty || (kind == Kind::Text && text.empty()); }
   bool IsNumber() const { return kind == Kind::Number; }
   bool IsText() const { return kind == Kind::Text; }
@@ -122,6 +155,21 @@ struct CellStyle {
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
+// The cells of one row: column and value, in increasing column order.
+using RowCells = std::vector<std::pair<int, CellValue>>;
+
+// Rows firstRow..lastRow of a long table, made while the sheet is written
+// instead of being held in it: fill(row, cells) appends the cells of one row
+// (none right of lastColumn). The writer asks for each row once, in order,
+// so a table of any length costs the memory of one row. Value() and Cells()
+// do not see these rows: a sheet with them is built to be written.
+struct RowGenerator {
+  int firstRow = 1;
+  int lastRow = 0;
+  int lastColumn = 0;
+  std::function<void(int row, RowCells& cells)> fill;
+};
+
 class Worksheet {
  public:
   explicit Worksheet(std::string name) : name_(std::move(name)) {}
@@ -140,8 +188,14 @@ class Worksheet {
 
   // Every non-empty cell, ordered by row then column.
   const std::map<std::pair<int, int>, CellValue>& Cells() const { return cells_; }
-  int LastRow() const;     // 0 when the sheet is empty
-  int LastColumn() const;  // 0 when the sheet is empty
+  int LastRow() const;     // 0 when the sheet is empty; generated rows count
+  int LastColumn() const;  // 0 when the sheet is empty; generated rows count
+
+  // Rows made on demand (RowGenerator), kept in order of their first rows.
+  // Rows past the sheet's end are left out (as Set leaves such cells out);
+  // a generator overlapping one added before is ignored.
+  void AddRowGenerator(RowGenerator generator);
+  const std::vector<RowGenerator>& RowGenerators() const { return generators_; }
 
   // Layout.
   void Merge(const CellRange& range);
@@ -174,6 +228,7 @@ class Worksheet {
   std::map<int, double> columnWidths_;
   std::vector<FormatLayer> layers_;
   std::map<std::pair<int, int>, CellStyle> cellStyles_;
+  std::vector<RowGenerator> generators_;
 };
 
 class Workbook {

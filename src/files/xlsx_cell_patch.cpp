@@ -2,9 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <map>
+#include <set>
 #include <pugixml.hpp>
-#include <sstream>
 
+#include "files/utf8.h"
 #include "files/xlsx_reader.h"
 #include "files/zip_archive.h"
 
@@ -45,54 +47,83 @@ std::string NumberText(double x) {
   return std::string(buffer.data(), r.ptr);
 }
 
-// Finds or makes the <row> element of a row number, keeping rows in order.
-pugi::xml_node RowElement(pugi::xml_node sheetData, int rowNumber, const std::string& prefix) {
-  int implied = 0;
-  for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
-    if (r.type() != pugi::node_element || LocalName(r) != "row") continue;
-    implied = ParseIntOr(r.attribute("r").value(), implied + 1);
-    if (implied == rowNumber) {
+// The <row> elements of a sheet's cell data by row number, and the <c>
+// elements of a row by column, each indexed once, so that an edit finds its
+// cell without scanning the sheet. Rows and cells made for edits are put in
+// order among the others. A row without "r" is the one after the row before
+// it, a cell without "r" the one after the cell before it; where a damaged
+// file holds a number twice, the first element counts.
+class CellIndex {
+ public:
+  CellIndex(pugi::xml_node sheetData, std::string prefix)
+      : sheetData_(sheetData), prefix_(std::move(prefix)) {
+    int implied = 0;
+    for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
+      if (r.type() != pugi::node_element || LocalName(r) != "row") continue;
+      implied = ParseIntOr(r.attribute("r").value(), implied + 1);
+      rows_.try_emplace(implied, Row{r, {}, false});
+    }
+  }
+
+  // Finds or makes the <c> element of a cell.
+  pugi::xml_node Cell(int rowNumber, int column) {
+    Row& row = RowOf(rowNumber);
+    if (!row.cellsIndexed) IndexCells(row);
+    if (auto it = row.cells.find(column); it != row.cells.end()) {
+      if (!it->second.attribute("r"))
+        it->second.append_attribute("r") = CellAddress(rowNumber, column).c_str();
+      return it->second;
+    }
+    auto next = row.cells.upper_bound(column);
+    pugi::xml_node cell =
+        next == row.cells.end()
+            ? row.element.append_child((prefix_ + "c").c_str())
+            : row.element.insert_child_before((prefix_ + "c").c_str(), next->second);
+    cell.append_attribute("r") = CellAddress(rowNumber, column).c_str();
+    row.cells.emplace(column, cell);
+    return cell;
+  }
+
+ private:
+  struct Row {
+    pugi::xml_node element;
+    std::map<int, pugi::xml_node> cells;
+    bool cellsIndexed = false;
+  };
+
+  Row& RowOf(int rowNumber) {
+    if (auto it = rows_.find(rowNumber); it != rows_.end()) {
+      pugi::xml_node r = it->second.element;
       if (!r.attribute("r")) r.append_attribute("r") = rowNumber;
       r.remove_attribute("spans");  // a hint that may no longer hold
-      return r;
+      return it->second;
     }
-    if (implied > rowNumber) {
-      pugi::xml_node row = sheetData.insert_child_before((prefix + "row").c_str(), r);
-      row.append_attribute("r") = rowNumber;
-      return row;
-    }
+    auto next = rows_.upper_bound(rowNumber);
+    pugi::xml_node r =
+        next == rows_.end()
+            ? sheetData_.append_child((prefix_ + "row").c_str())
+            : sheetData_.insert_child_before((prefix_ + "row").c_str(), next->second.element);
+    r.append_attribute("r") = rowNumber;
+    return rows_.emplace(rowNumber, Row{r, {}, true}).first->second;
   }
-  pugi::xml_node row = sheetData.append_child((prefix + "row").c_str());
-  row.append_attribute("r") = rowNumber;
-  return row;
-}
 
-// Finds or makes the <c> element of a cell, keeping cells in column order.
-pugi::xml_node CellElement(pugi::xml_node row, int rowNumber, int column,
-                           const std::string& prefix) {
-  int implied = 0;
-  std::string address = CellAddress(rowNumber, column);
-  for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element || LocalName(c) != "c") continue;
-    int col = implied + 1;
-    if (auto range = ParseRange(c.attribute("r").value());
-        range && !range->WholeColumns())
-      col = range->firstColumn;
-    implied = col;
-    if (col == column) {
-      if (!c.attribute("r")) c.append_attribute("r") = address.c_str();
-      return c;
+  static void IndexCells(Row& row) {
+    int implied = 0;
+    for (pugi::xml_node c = row.element.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || LocalName(c) != "c") continue;
+      int col = implied + 1;
+      if (auto range = ParseRange(c.attribute("r").value()); range && !range->WholeColumns())
+        col = range->firstColumn;
+      implied = col;
+      row.cells.try_emplace(col, c);
     }
-    if (col > column) {
-      pugi::xml_node cell = row.insert_child_before((prefix + "c").c_str(), c);
-      cell.append_attribute("r") = address.c_str();
-      return cell;
-    }
+    row.cellsIndexed = true;
   }
-  pugi::xml_node cell = row.append_child((prefix + "c").c_str());
-  cell.append_attribute("r") = address.c_str();
-  return cell;
-}
+
+  pugi::xml_node sheetData_;
+  std::string prefix_;
+  std::map<int, Row> rows_;
+};
 
 // Sets one cell; returns true when a formula was removed from it.
 bool SetCell(pugi::xml_node cell, const CellValue& value, const std::string& prefix) {
@@ -113,39 +144,56 @@ bool SetCell(pugi::xml_node cell, const CellValue& value, const std::string& pre
 }
 
 std::string Serialize(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return out.str();
+  struct StringWriter final : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, std::size_t size) override {
+      text.append(static_cast<const char*>(data), size);
+    }
+  } writer;
+  doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  return std::move(writer.text);
+}
+
+// The name an entry has in the archive: `name` itself, else the entry
+// matched without regard to ASCII case (as ZipArchive::Read matches it).
+std::string EntryName(const ZipArchive& archive, const std::string& name) {
+  for (const auto& n : archive.Names())
+    if (n == name) return n;
+  for (const auto& n : archive.Names())
+    if (EqualIgnoringAsciiCase(n, name)) return n;
+  return name;
 }
 
 // Removes the calculation chain, which must not list a cell that lost its
-// formula: its part, its relationship and its content-type entry.
-void DropCalcChain(std::vector<ZipEntry>& entries) {
-  std::vector<ZipEntry> kept;
-  for (auto& entry : entries) {
-    if (entry.name.ends_with("calcChain.xml")) continue;
-    if (entry.name.ends_with(".rels") || entry.name == "[Content_Types].xml") {
-      pugi::xml_document doc;
-      if (doc.load_buffer(entry.data.data(), entry.data.size(), kParseOptions)) {
-        bool changed = false;
-        for (pugi::xml_node root = doc.first_child(); root; root = root.next_sibling()) {
-          for (pugi::xml_node n = root.first_child(); n;) {
-            pugi::xml_node next = n.next_sibling();
-            std::string_view target = n.attribute("Target").value();
-            std::string_view part = n.attribute("PartName").value();
-            if (target.ends_with("calcChain.xml") || part.ends_with("calcChain.xml")) {
-              root.remove_child(n);
-              changed = true;
-            }
-            n = next;
-          }
+// formula: its part, its relationship and its content-type entry. Reads only
+// the relationship parts and the content types.
+void DropCalcChain(ZipArchive& archive, std::map<std::string, std::string>& replaced,
+                   std::set<std::string>& dropped) {
+  for (const auto& name : archive.Names()) {
+    if (name.ends_with("calcChain.xml")) {
+      dropped.insert(name);
+      continue;
+    }
+    if (!name.ends_with(".rels") && name != "[Content_Types].xml") continue;
+    auto data = archive.Read(name);
+    if (!data) continue;
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(data->data(), data->size(), kParseOptions)) continue;
+    bool changed = false;
+    for (pugi::xml_node root = doc.first_child(); root; root = root.next_sibling()) {
+      for (pugi::xml_node n = root.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        std::string_view target = n.attribute("Target").value();
+        std::string_view part = n.attribute("PartName").value();
+        if (target.ends_with("calcChain.xml") || part.ends_with("calcChain.xml")) {
+          root.remove_child(n);
+          changed = true;
         }
-        if (changed) entry.data = Serialize(doc);
+        n = next;
       }
     }
-    kept.push_back(std::move(entry));
+    if (changed) replaced[name] = Serialize(doc);
   }
-  entries = std::move(kept);
 }
 
 }  // namespace
@@ -158,60 +206,57 @@ XlsxPatchResult PatchXlsxCells(const std::filesystem::path& file, std::string_vi
     result.error = "not a readable xlsx file: " + file.string();
     return result;
   }
+  // Only the parts the edits need are unpacked: the workbook and its
+  // relationships, the sheet, and the calculation chain's references when a
+  // formula goes. Every other part is copied as it is stored.
+  auto tooLarge = [&] {
+    result.error = "workbook too large: " + archive->LimitPassed() + " in " + file.string();
+    return result;
+  };
   std::string partPath;
   for (const auto& part : XlsxSheetParts(*archive))
     if (SameSheetName(part.name, sheetName)) {
-      partPath = part.partPath;
+      partPath = EntryName(*archive, part.partPath);
       break;
     }
+  if (!archive->LimitPassed().empty()) return tooLarge();
   if (partPath.empty()) {
     result.error = "no sheet named " + std::string(sheetName);
     return result;
   }
-
-  std::vector<ZipEntry> entries;
-  for (const auto& name : archive->Names()) {
-    auto data = archive->Read(name);
-    if (!data) {
-      result.error = "damaged entry " + name + " in " + file.string();
-      return result;
-    }
-    entries.push_back({name, std::move(*data)});
-  }
-
-  bool formulaRemoved = false;
-  bool found = false;
-  for (auto& entry : entries) {
-    if (entry.name != partPath) continue;
-    found = true;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(entry.data.data(), entry.data.size(), kParseOptions)) {
-      result.error = "damaged worksheet " + std::string(sheetName);
-      return result;
-    }
-    pugi::xml_node worksheet = doc.document_element();
-    std::string prefix = PrefixOf(worksheet);
-    pugi::xml_node sheetData = Child(worksheet, "sheetData");
-    if (!sheetData) {
-      result.error = "worksheet without cell data: " + std::string(sheetName);
-      return result;
-    }
-    for (const auto& edit : edits) {
-      if (edit.row < 1 || edit.row > kMaxSheetRows || edit.column < 1 ||
-          edit.column > kMaxSheetColumns)
-        continue;
-      pugi::xml_node row = RowElement(sheetData, edit.row, prefix);
-      pugi::xml_node cell = CellElement(row, edit.row, edit.column, prefix);
-      if (SetCell(cell, edit.value, prefix)) formulaRemoved = true;
-    }
-    entry.data = Serialize(doc);
-  }
-  if (!found) {
-    result.error = "worksheet part missing: " + partPath;
+  auto sheetXml = archive->Read(partPath);
+  if (!sheetXml) {
+    if (!archive->LimitPassed().empty()) return tooLarge();
+    result.error = "worksheet part missing or damaged: " + partPath;
     return result;
   }
-  if (formulaRemoved) DropCalcChain(entries);
-  if (!WriteZipArchive(file, entries)) {
+
+  pugi::xml_document doc;
+  if (!doc.load_buffer_inplace(sheetXml->data(), sheetXml->size(), kParseOptions)) {
+    result.error = "damaged worksheet " + std::string(sheetName);
+    return result;
+  }
+  pugi::xml_node worksheet = doc.document_element();
+  std::string prefix = PrefixOf(worksheet);
+  pugi::xml_node sheetData = Child(worksheet, "sheetData");
+  if (!sheetData) {
+    result.error = "worksheet without cell data: " + std::string(sheetName);
+    return result;
+  }
+  CellIndex cells(sheetData, prefix);
+  bool formulaRemoved = false;
+  for (const auto& edit : edits) {
+    if (edit.row < 1 || edit.row > kMaxSheetRows || edit.column < 1 ||
+        edit.column > kMaxSheetColumns)
+      continue;
+    if (SetCell(cells.Cell(edit.row, edit.column), edit.value, prefix)) formulaRemoved = true;
+  }
+  std::map<std::string, std::string> replaced;
+  std::set<std::string> dropped;
+  replaced[partPath] = Serialize(doc);
+  if (formulaRemoved) DropCalcChain(*archive, replaced, dropped);
+  if (!archive->LimitPassed().empty()) return tooLarge();
+  if (!RewriteZipArchive(*archive, file, replaced, dropped)) {
     result.error = "cannot write " + file.string();
     return result;
   }

@@ -27,6 +27,11 @@ struct XlsxPatchResult {
 // Sets the cells of sheet `sheetName` (matched without regard to case). The
 // cell keeps its format; a formula in it is replaced by the value. The file
 // is rewritten through a temporary file, so a failure leaves it untouched.
+// Only the parts the edits need are unpacked (the workbook, its
+// relationships, the sheet); every other part is copied as it is stored. A
+// workbook whose needed parts unpack past the zip limits (zip_archive.h) is
+// refused ("workbook too large: …"). The sheet's rows and cells are indexed
+// once, so each edit finds its cell directly.
 XlsxPatchResult PatchXlsxCells(const std::filesystem::path& file, std::string_view sheetName,
                                const std::vector<CellEdit>& edits);
 

@@ -68,9 +68,18 @@ std::optional<int> ParseInt(std::string_view text) {
   return x;
 }
 
-bool LoadXml(pugi::xml_document& doc, const std::optional<std::string>& data) {
+// A part parsed in place: the document points into the part's own bytes,
+// so a large part is held once, not twice.
+struct XmlPart {
+  std::string bytes;
+  pugi::xml_document doc;
+};
+
+bool LoadXml(XmlPart& part, std::optional<std::string> data) {
   if (!data) return false;
-  return static_cast<bool>(doc.load_buffer(data->data(), data->size(), kParseOptions));
+  part.bytes = std::move(*data);
+  return static_cast<bool>(
+      part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(), kParseOptions));
 }
 
 // Folder of a part path ("xl/workbook.xml" -> "xl/").
@@ -106,25 +115,25 @@ std::string ResolveTarget(const std::string& folder, std::string target) {
 }
 
 // Relationship id -> resolved target path of a part's relationships.
-std::map<std::string, std::string> ReadRelationships(const ZipArchive& archive,
+std::map<std::string, std::string> ReadRelationships(ZipArchive& archive,
                                                      const std::string& part) {
   std::map<std::string, std::string> rels;
   std::string folder = FolderOf(part);
   std::string name = part.substr(folder.size());
-  pugi::xml_document doc;
-  if (!LoadXml(doc, archive.Read(folder + "_rels/" + name + ".rels"))) return rels;
-  ForChildren(Child(doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
+  XmlPart xml;
+  if (!LoadXml(xml, archive.Read(folder + "_rels/" + name + ".rels"))) return rels;
+  ForChildren(Child(xml.doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
     if (std::string_view(r.attribute("TargetMode").value()) == "External") return;
     rels[r.attribute("Id").value()] = ResolveTarget(folder, r.attribute("Target").value());
   });
   return rels;
 }
 
-std::string WorkbookPart(const ZipArchive& archive) {
-  pugi::xml_document doc;
-  if (LoadXml(doc, archive.Read("_rels/.rels"))) {
+std::string WorkbookPart(ZipArchive& archive) {
+  XmlPart xml;
+  if (LoadXml(xml, archive.Read("_rels/.rels"))) {
     std::string found;
-    ForChildren(Child(doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
+    ForChildren(Child(xml.doc, "Relationships"), "Relationship", [&](const pugi::xml_node& r) {
       std::string_view type = r.attribute("Type").value();
       if (found.empty() && type.ends_with("/officeDocument"))
         found = ResolveTarget("", r.attribute("Target").value());
@@ -149,25 +158,26 @@ std::string StringItemText(const pugi::xml_node& item) {
   return text;
 }
 
-std::vector<std::string> ReadSharedStrings(const ZipArchive& archive,
-                                           const std::map<std::string, std::string>& rels,
-                                           const std::string& workbookFolder) {
-  std::vector<std::string> strings;
+// One CellText per shared string: the cells that use a string share it.
+std::vector<CellText> ReadSharedStrings(ZipArchive& archive,
+                                        const std::map<std::string, std::string>& rels,
+                                        const std::string& workbookFolder) {
+  std::vector<CellText> strings;
   std::string part;
   // The shared-strings part is named by its relationship type; the usual
   // name is the fallback.
   for (const auto& [id, target] : rels)
     if (target.ends_with("sharedStrings.xml")) part = target;
   if (part.empty()) part = workbookFolder + "sharedStrings.xml";
-  pugi::xml_document doc;
-  if (!LoadXml(doc, archive.Read(part))) return strings;
-  ForChildren(Child(doc, "sst"), "si",
-              [&](const pugi::xml_node& si) { strings.push_back(StringItemText(si)); });
+  XmlPart xml;
+  if (!LoadXml(xml, archive.Read(part))) return strings;
+  ForChildren(Child(xml.doc, "sst"), "si",
+              [&](const pugi::xml_node& si) { strings.emplace_back(StringItemText(si)); });
   return strings;
 }
 
 // Number format code of each cell format index (cellXfs order).
-std::vector<std::string> ReadCellFormats(const ZipArchive& archive,
+std::vector<std::string> ReadCellFormats(ZipArchive& archive,
                                          const std::map<std::string, std::string>& rels,
                                          const std::string& workbookFolder) {
   std::vector<std::string> formats;
@@ -175,9 +185,9 @@ std::vector<std::string> ReadCellFormats(const ZipArchive& archive,
   for (const auto& [id, target] : rels)
     if (target.ends_with("styles.xml")) part = target;
   if (part.empty()) part = workbookFolder + "styles.xml";
-  pugi::xml_document doc;
-  if (!LoadXml(doc, archive.Read(part))) return formats;
-  pugi::xml_node styleSheet = Child(doc, "styleSheet");
+  XmlPart xml;
+  if (!LoadXml(xml, archive.Read(part))) return formats;
+  pugi::xml_node styleSheet = Child(xml.doc, "styleSheet");
   std::map<int, std::string> custom;
   ForChildren(Child(styleSheet, "numFmts"), "numFmt", [&](const pugi::xml_node& f) {
     if (auto id = ParseInt(f.attribute("numFmtId").value()))
@@ -202,7 +212,7 @@ bool ParseCellReference(std::string_view ref, int& row, int& column) {
   return true;
 }
 
-void ReadSheet(const pugi::xml_node& worksheet, const std::vector<std::string>& strings,
+void ReadSheet(const pugi::xml_node& worksheet, const std::vector<CellText>& strings,
                const std::vector<std::string>& cellFormats, Worksheet& sheet) {
   ForChildren(Child(worksheet, "cols"), "col", [&](const pugi::xml_node& col) {
     auto first = ParseInt(col.attribute("min").value());
@@ -238,7 +248,7 @@ void ReadSheet(const pugi::xml_node& worksheet, const std::vector<std::string>& 
         if (auto x = ParseNumber(v.text().get())) value = CellValue::Number(*x);
       }
       if (value.IsEmpty()) return;
-      sheet.Set(r, col, value);
+      sheet.Set(r, col, std::move(value));
       auto style = ParseInt(c.attribute("s").value());
       if (style && *style >= 0 && static_cast<std::size_t>(*style) < cellFormats.size()) {
         const std::string& code = cellFormats[static_cast<std::size_t>(*style)];
@@ -282,13 +292,13 @@ std::string BuiltInNumberFormat(int id) {
   }
 }
 
-std::vector<XlsxSheetPart> XlsxSheetParts(const ZipArchive& archive) {
+std::vector<XlsxSheetPart> XlsxSheetParts(ZipArchive& archive) {
   std::vector<XlsxSheetPart> parts;
   std::string workbookPart = WorkbookPart(archive);
-  pugi::xml_document doc;
-  if (!LoadXml(doc, archive.Read(workbookPart))) return parts;
+  XmlPart xml;
+  if (!LoadXml(xml, archive.Read(workbookPart))) return parts;
   auto rels = ReadRelationships(archive, workbookPart);
-  ForChildren(Child(Child(doc, "workbook"), "sheets"), "sheet", [&](const pugi::xml_node& s) {
+  ForChildren(Child(Child(xml.doc, "workbook"), "sheets"), "sheet", [&](const pugi::xml_node& s) {
     auto it = rels.find(RelationshipId(s));
     if (it == rels.end()) return;
     // Chart sheets are not worksheets.
@@ -305,9 +315,15 @@ WorkbookReadResult ReadXlsx(const std::filesystem::path& file) {
     result.error = "not a readable xlsx file: " + file.string();
     return result;
   }
+  // Reading stops at the archive's limits, with nothing of the workbook.
+  auto tooLarge = [&] {
+    result.error = "workbook too large: " + archive->LimitPassed() + " in " + file.string();
+    return result;
+  };
   std::string workbookPart = WorkbookPart(*archive);
   auto rels = ReadRelationships(*archive, workbookPart);
   auto parts = XlsxSheetParts(*archive);
+  if (!archive->LimitPassed().empty()) return tooLarge();
   if (parts.empty()) {
     result.error = "no worksheet found in " + file.string();
     return result;
@@ -315,16 +331,18 @@ WorkbookReadResult ReadXlsx(const std::filesystem::path& file) {
   std::string folder = FolderOf(workbookPart);
   auto strings = ReadSharedStrings(*archive, rels, folder);
   auto cellFormats = ReadCellFormats(*archive, rels, folder);
+  if (!archive->LimitPassed().empty()) return tooLarge();
 
   Workbook workbook;
   for (const auto& part : parts) {
     Worksheet& sheet = workbook.AddSheet(part.name);
-    pugi::xml_document doc;
-    if (!LoadXml(doc, archive->Read(part.partPath))) {
+    XmlPart xml;
+    if (!LoadXml(xml, archive->Read(part.partPath))) {
+      if (!archive->LimitPassed().empty()) return tooLarge();
       result.error = "damaged worksheet " + part.name + " in " + file.string();
       return result;
     }
-    ReadSheet(Child(doc, "worksheet"), strings, cellFormats, sheet);
+    ReadSheet(Child(xml.doc, "worksheet"), strings, cellFormats, sheet);
   }
   result.workbook = std::move(workbook);
   return result;

@@ -1,7 +1,10 @@
 // Reads an Office Open XML spreadsheet (.xlsx) into a Workbook: sheet names,
 // shared and inline strings, numbers (a percent-formatted cell holds its
 // fraction, -2% reads as -0.02), the number format of each cell, merged
-// ranges and column widths. Formula cells read as their stored result.
+// ranges and column widths. Formula cells read as their stored result. The
+// cells that use one shared string share one copy of it. A workbook whose
+// parts unpack to more than the zip limits (zip_archive.h) is refused
+// ("workbook too large: …").
 #pragma once
 
 #include <filesystem>
@@ -21,7 +24,8 @@ struct XlsxSheetPart {
   std::string name;
   std::string partPath;
 };
-std::vector<XlsxSheetPart> XlsxSheetParts(const ZipArchive& archive);
+// Reads the workbook part and its relationships (within the archive's limits).
+std::vector<XlsxSheetPart> XlsxSheetParts(ZipArchive& archive);
 
 // Built-in number format codes of the format ids a file may use without
 // listing them; "General" for unknown ids.

@@ -112,52 +112,138 @@ void WriteColumns(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& format
   }
 }
 
-bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats) {
-  WriteColumns(sheet, ws, formats);
+// True when every sheet can be written strictly row after row, as
+// libxlsxwriter's constant-memory mode needs: a merged range is written with
+// its first row, so it must not reach into later rows.
+bool WritableRowByRow(const Workbook& workbook) {
+  for (const auto& sheet : workbook.Sheets())
+    for (const auto& merge : sheet.Merges())
+      if (merge.lastRow != merge.firstRow) return false;
+  return true;
+}
 
-  // Every cell that needs writing: values, merged cells, formatted cells.
-  std::set<std::pair<int, int>> targets;
-  for (const auto& [key, value] : sheet.Cells()) targets.insert(key);
-  for (const auto& [key, style] : sheet.CellStyles()) targets.insert(key);
+// Writes the cells of one sheet row by row, in increasing row and column
+// order: every cell with a value or a format of its own, every generated
+// cell, every cell of a merged range and of a bounded formatted range
+// (formatted blanks).
+bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats) {
+  // Ranges whose every cell is written, by first row.
+  std::vector<CellRange> ranges;
   auto addRange = [&](const CellRange& r) {
     long long area = static_cast<long long>(r.lastRow - r.firstRow + 1) *
                      (r.lastColumn - r.firstColumn + 1);
-    if (area > kMaxFormattedBlankCells) return;
-    for (int row = r.firstRow; row <= r.lastRow; ++row)
-      for (int col = r.firstColumn; col <= r.lastColumn; ++col) targets.insert({row, col});
+    if (area <= kMaxFormattedBlankCells) ranges.push_back(r);
   };
   for (const auto& merge : sheet.Merges()) addRange(merge);
   for (const auto& layer : sheet.FormatLayers())
     if (!layer.range.WholeColumns()) addRange(layer.range);
+  auto byFirstRow = [](const CellRange& a, const CellRange& b) { return a.firstRow < b.firstRow; };
+  std::stable_sort(ranges.begin(), ranges.end(), byFirstRow);
+  std::vector<CellRange> merges = sheet.Merges();
+  std::stable_sort(merges.begin(), merges.end(), byFirstRow);
 
-  for (const auto& merge : sheet.Merges()) {
-    lxw_format* f = formats.Get(sheet.EffectiveStyle(merge.firstRow, merge.firstColumn));
-    if (worksheet_merge_range(ws, static_cast<lxw_row_t>(merge.firstRow - 1),
-                              static_cast<lxw_col_t>(merge.firstColumn - 1),
-                              static_cast<lxw_row_t>(merge.lastRow - 1),
-                              static_cast<lxw_col_t>(merge.lastColumn - 1), "", f) != LXW_NO_ERROR)
-      return false;
-  }
+  const auto& cells = sheet.Cells();
+  const auto& cellStyles = sheet.CellStyles();
+  const auto& generators = sheet.RowGenerators();  // in order, not overlapping
+  auto cell = cells.begin();
+  auto cellStyle = cellStyles.begin();
+  std::size_t nextRange = 0;
+  std::size_t nextMerge = 0;
+  std::size_t generator = 0;
+  std::vector<CellRange> active;
+  RowCells generated;
+  std::vector<std::pair<int, const CellValue*>> values;  // the row's values by column
+  std::vector<int> columns;
+  constexpr int kNoRow = kMaxSheetRows + 1;
+  for (int previous = 0;;) {
+    // The next row that holds anything to write.
+    int row = kNoRow;
+    if (cell != cells.end()) row = std::min(row, cell->first.first);
+    if (cellStyle != cellStyles.end()) row = std::min(row, cellStyle->first.first);
+    if (nextRange < ranges.size()) row = std::min(row, ranges[nextRange].firstRow);
+    if (nextMerge < merges.size()) row = std::min(row, merges[nextMerge].firstRow);
+    for (const auto& r : active)
+      if (r.lastRow > previous) row = std::min(row, previous + 1);
+    while (generator < generators.size() && generators[generator].lastRow <= previous)
+      ++generator;
+    if (generator < generators.size())
+      row = std::min(row, std::max(generators[generator].firstRow, previous + 1));
+    if (row == kNoRow) break;
+    previous = row;
 
-  for (const auto& [row, col] : targets) {
-    const CellValue& value = sheet.Value(row, col);
-    CellStyle style = sheet.EffectiveStyle(row, col);
-    // A cell without its own format would fall back to the sheet default,
-    // not to its column's format: give it the combined one.
-    lxw_format* f = formats.Get(style);
-    auto r = static_cast<lxw_row_t>(row - 1);
-    auto c = static_cast<lxw_col_t>(col - 1);
-    lxw_error err = LXW_NO_ERROR;
-    if (value.kind == CellValue::Kind::Number) {
-      double x = std::isfinite(value.number) ? value.number : 0.0;
-      err = worksheet_write_number(ws, r, c, x, f);
-    } else if (value.kind == CellValue::Kind::Text && !value.text.empty()) {
-      err = worksheet_write_string(ws, r, c, value.text.c_str(), f);
-    } else if (f != nullptr) {
-      err = worksheet_write_blank(ws, r, c, f);
+    // Ranges that cover this row.
+    std::erase_if(active, [&](const CellRange& r) { return r.lastRow < row; });
+    while (nextRange < ranges.size() && ranges[nextRange].firstRow <= row)
+      active.push_back(ranges[nextRange++]);
+
+    // The row's held and generated cells merged by column (a held cell
+    // before a generated one of the same column).
+    const auto held = cell;
+    while (cell != cells.end() && cell->first.first == row) ++cell;
+    generated.clear();
+    if (generator < generators.size() && generators[generator].firstRow <= row)
+      generators[generator].fill(row, generated);
+    values.clear();
+    auto h = held;
+    auto g = generated.begin();
+    while (h != cell || g != generated.end()) {
+      if (g == generated.end() || (h != cell && h->first.second <= g->first)) {
+        values.emplace_back(h->first.second, &h->second);
+        ++h;
+      } else {
+        if (!g->second.IsEmpty() && g->first >= 1 && g->first <= kMaxSheetColumns)
+          values.emplace_back(g->first, &g->second);
+        ++g;
+      }
     }
-    if (err != LXW_NO_ERROR) return false;
+    auto byColumn = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(values.begin(), values.end(), byColumn))  // a generator out of order
+      std::stable_sort(values.begin(), values.end(), byColumn);
+
+    columns.clear();
+    for (const auto& [column, value] : values) columns.push_back(column);
+    for (; cellStyle != cellStyles.end() && cellStyle->first.first == row; ++cellStyle)
+      columns.push_back(cellStyle->first.second);
+    for (const auto& r : active)
+      for (int c = r.firstColumn; c <= r.lastColumn; ++c) columns.push_back(c);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+
+    auto r = static_cast<lxw_row_t>(row - 1);
+    for (; nextMerge < merges.size() && merges[nextMerge].firstRow <= row; ++nextMerge) {
+      const CellRange& merge = merges[nextMerge];
+      lxw_format* f = formats.Get(sheet.EffectiveStyle(merge.firstRow, merge.firstColumn));
+      if (worksheet_merge_range(ws, static_cast<lxw_row_t>(merge.firstRow - 1),
+                                static_cast<lxw_col_t>(merge.firstColumn - 1),
+                                static_cast<lxw_row_t>(merge.lastRow - 1),
+                                static_cast<lxw_col_t>(merge.lastColumn - 1), "",
+                                f) != LXW_NO_ERROR)
+        return false;
+    }
+    static const CellValue kEmpty;
+    auto next = values.begin();  // walked along with `columns`
+    for (int col : columns) {
+      while (next != values.end() && next->first < col) ++next;
+      const CellValue& value = next != values.end() && next->first == col ? *next->second : kEmpty;
+      // A cell without its own format would fall back to the sheet default,
+      // not to its column's format: give it the combined one.
+      lxw_format* f = formats.Get(sheet.EffectiveStyle(row, col));
+      auto c = static_cast<lxw_col_t>(col - 1);
+      lxw_error err = LXW_NO_ERROR;
+      if (value.kind == CellValue::Kind::Number) {
+        double x = std::isfinite(value.number) ? value.number : 0.0;
+        err = worksheet_write_number(ws, r, c, x, f);
+      } else if (value.kind == CellValue::Kind::Text && !value.text.empty()) {
+        err = worksheet_write_string(ws, r, c, value.text.c_str(), f);
+      } else if (f != nullptr) {
+        err = worksheet_write_blank(ws, r, c, f);
+      }
+      if (err != LXW_NO_ERROR) return false;
+    }
   }
+  // Columns last: a formatted run reaching the sheet's last column widens
+  // the range libxlsxwriter scans for every row it writes.
+  WriteColumns(sheet, ws, formats);
   return true;
 }
 
@@ -180,7 +266,12 @@ XlsxWriteResult WriteXlsx(const Workbook& workbook, const std::filesystem::path&
   }
 
   std::filesystem::path temp = TemporarySiblingPath(file);
-  lxw_workbook* wb = workbook_new(temp.c_str());
+  // Constant-memory mode keeps one row in memory instead of every cell of the
+  // workbook; texts are then written inline in their cells rather than into
+  // a shared-string table, which every spreadsheet program reads the same.
+  lxw_workbook_options options{};
+  options.constant_memory = WritableRowByRow(workbook) ? LXW_TRUE : LXW_FALSE;
+  lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
   if (wb == nullptr) {
     result.error = "cannot create " + temp.string();
     return result;

@@ -50,8 +50,10 @@ struct RouteParameters {
 // borders, and one row per element, point and table row. Chainages are
 // written as chainage text with the prefix, azimuths as degree text,
 // crossfalls rounded to 2 decimals as percent cells, everything else as
-// numbers. J1 = 0 (chaining off).
-Workbook RouteParameterWorkbook(const RouteParameters& parameters,
-                                std::string_view chainagePrefix);
+// numbers. J1 = 0 (chaining off). The rows of elements, points and table
+// rows are made while the workbook is written (RowGenerator: the workbook
+// keeps the parameters, not their cells), so that a workbook of any length
+// is written in the memory of one row.
+Workbook RouteParameterWorkbook(RouteParameters parameters, std::string_view chainagePrefix);
 
 }  // namespace qelvix

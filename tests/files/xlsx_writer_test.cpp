@@ -104,6 +104,55 @@ TEST(XlsxWriter, ReadsBackWhatItWrote) {
   EXPECT_NEAR(*s->ColumnWidth(2), 15.71, 0.02);
 }
 
+// Rows are written in order, whatever order the cells were set in: held
+// cells, generated rows and formatted blanks of one row together. A merge
+// over several rows cannot be written row by row; that workbook is written
+// whole, with the same result.
+TEST(XlsxWriter, RowsComeTogetherFromHeldAndGeneratedCells) {
+  for (bool mergeOverTwoRows : {false, true}) {
+    SCOPED_TRACE(mergeOverTwoRows ? "merge over two rows" : "one-row merges");
+    Workbook wb;
+    Worksheet& s = wb.AddSheet("S");
+    s.SetText(500, 3, "held");  // set before the rows above it
+    s.SetText(1, 1, "title");
+    s.Merge(*ParseRange("A1:C1"));
+    s.AddRowGenerator({3, 1002, 2, [](int row, RowCells& cells) {
+                         cells.emplace_back(1, CellValue::Number(row));
+                         cells.emplace_back(2, CellValue::Text("r" + std::to_string(row)));
+                       }});
+    s.SetCellStyle(600, 2, CellStyle::FontColor(kRgbBlue));
+    s.Format({2, 1, 1002, 3}, CellStyle::ThinBorder());
+    s.FormatAll(CellStyle::Centred());
+    if (mergeOverTwoRows) {
+      s.Merge(*ParseRange("A1004:B1005"));
+      s.SetText(1004, 1, "tail");
+    }
+    ScratchFolder dir;
+    auto file = dir.Path() / "rows.xlsx";
+    ASSERT_TRUE(WriteXlsx(wb, file).ok);
+    auto dump = DumpWithOpenpyxl(file);
+    ASSERT_TRUE(dump.ok) << dump.raw;
+    const auto* d = dump.Sheet("S");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->HasMerge("A1:C1"));
+    EXPECT_EQ(d->Cell("A1").value, "title");
+    EXPECT_DOUBLE_EQ(d->Cell("A3").Number(), 3);
+    EXPECT_EQ(d->Cell("B3").value, "r3");
+    EXPECT_DOUBLE_EQ(d->Cell("A1002").Number(), 1002);
+    EXPECT_EQ(d->Cell("B1002").value, "r1002");
+    EXPECT_EQ(d->Cell("C500").value, "held");
+    EXPECT_EQ(d->Cell("B500").value, "r500");
+    EXPECT_EQ(d->Cell("B600").fontColor, "0000FF");
+    EXPECT_TRUE(d->Cell("C1002").Thin());  // a formatted blank
+    EXPECT_TRUE(d->Cell("A2").Thin());
+    EXPECT_TRUE(d->Cell("B700").Centred());
+    EXPECT_EQ(d->Cell("A1003").kind, "-");
+    EXPECT_EQ(d->Cell("A1003").border, "-/-/-/-");
+    EXPECT_EQ(d->HasMerge("A1004:B1005"), mergeOverTwoRows);
+    EXPECT_EQ(d->Cell("A1004").value, mergeOverTwoRows ? "tail" : "");
+  }
+}
+
 TEST(XlsxWriter, RefusesBadSheetNamesAndKeepsTheOldFile) {
   ScratchFolder dir;
   auto file = dir.Path() / "keep.xlsx";

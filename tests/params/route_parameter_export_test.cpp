@@ -159,6 +159,58 @@ TEST(RouteParameterExport, MissingFilesGiveEmptySheetsAndThePrefixIsUsed) {
   EXPECT_TRUE(read.workbook->Find("超高加宽")->Value("A4").IsEmpty());
 }
 
+// Used to hold every cell of the workbook in libxlsxwriter until the end
+// (900 MB for 100 000 lines); now rows are written as they come, each text
+// inline in its cell instead of in a shared-string table kept to the end.
+TEST(RouteParameterExport, LargeExportsAreWrittenRowByRow) {
+  ScratchFolder dir;
+  constexpr int kElements = 2500;  // 10 m each
+  constexpr int kCrossfallRows = 1200;
+  std::string elements, crossfalls;
+  for (int k = 0; k < kElements; ++k)
+    elements += std::to_string(10 * k) + "," + std::to_string(10 * k + 10) +
+                ",1000.0000,500.0000,045.301200,0,0\n";
+  for (int k = 0; k < kCrossfallRows; ++k) crossfalls += std::to_string(k) + ",-2,-2,-4\n";
+  ASSERT_TRUE(WriteTextFile(dir.Path() / "平曲线参数.txt", elements));
+  ASSERT_TRUE(WriteTextFile(dir.Path() / "左横.txt", crossfalls));
+  RecordingLauncher launcher;
+  FileWorkbookHost host(dir.Path(), launcher);
+  auto file = ExportRouteParameterWorkbook(dir.Path(), "K", dir.Path() / "大.xlsx", host);
+  ASSERT_TRUE(file);
+
+  auto parts = testing_support::RunPython(dir.Path(), R"(
+import sys, zipfile
+print(" ".join(sorted(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if "sharedStrings" in n)))
+)",
+                                          {file->string()});
+  EXPECT_EQ(parts.output, "\n");  // no shared-string table
+
+  auto dump = DumpWithOpenpyxl(*file);
+  ASSERT_TRUE(dump.ok) << dump.raw;
+  const DumpedSheet* h = dump.Sheet("平曲线 ");
+  const DumpedSheet* t = dump.Sheet("超高加宽");
+  ASSERT_TRUE(h && t);
+  ExpectTitle(*h, "A1", "A1:I1", "平曲线参数数据", 19);
+  // The last element, row 2 + 2500: number 2500 from 24 990 m to 25 000 m.
+  EXPECT_DOUBLE_EQ(h->Cell("A2502").Number(), 2500);
+  EXPECT_EQ(h->Cell("B2502").value, "K24+990.000");
+  EXPECT_EQ(h->Cell("C2502").value, "K25+000.000");
+  EXPECT_EQ(h->Cell("F2502").value, "045°30′12.00″");
+  EXPECT_EQ(h->Cell("D2502").numberFormat, "0.0000");
+  EXPECT_TRUE(h->Cell("I2502").Thin());
+  EXPECT_EQ(h->Cell("A2503").border, "-/-/-/-");
+  EXPECT_TRUE(h->Cell("F1500").Centred());
+  ExpectTitle(*t, "M1", "M1:W1", "加宽数据", 16);
+  ExpectTitle(*t, "S2", "S2:W2", "右线加宽", 13);
+  // The last crossfall, row 3 + 1200, at 1199 m; the border spans all
+  // four blocks down to it.
+  EXPECT_EQ(t->Cell("B1203").value, "K1+199.000");
+  EXPECT_DOUBLE_EQ(t->Cell("E1203").Number(), -0.04);
+  EXPECT_EQ(t->Cell("E1203").numberFormat, "0.00%");
+  EXPECT_TRUE(t->Cell("W1203").Thin());
+  EXPECT_EQ(t->Cell("A1204").border, "-/-/-/-");
+}
+
 TEST(RouteParameterTemplate, EmptyLayoutWithOneExampleRowAndChainingOff) {
   ScratchFolder dir;
   auto file = dir.Path() / "线路参数录入.xlsx";
