@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "                    --keep-start: start each point from the chainage found last\n"
     "  profile           chainage                   -> profile elevation\n"
     "  template          chainage[,offset]          -> elevation and crossfall at the offset\n"
-    "  plot, export-xlsx, import-xlsx               (see README)\n"
+    "  plot, export-xlsx, import-xlsx, export-hintcad  (see README)\n"
+    "  ip-table, ip-to-elements [--force]              (see README)\n"
     "\n"
     "exit status: 0 ok, 1 some input lines were bad, the core reported an error or the output\n"
     "             could not be written, 2 usage error or missing project\n";
@@ -143,7 +144,8 @@ int RunCommand(const std::vector<std::string>& args, const std::string& executab
     return kCliExitUsage;
   }
   static const char* const kCommands[] = {"range",  "forward", "inverse",     "profile",
-                                          "template", "plot",  "export-xlsx", "import-xlsx"};
+                                          "template", "plot",  "export-xlsx", "import-xlsx",
+                                          "export-hintcad", "ip-table", "ip-to-elements"};
   bool known = false;
   for (const char* c : kCommands) known = known || command == c;
   if (!known) {
@@ -164,6 +166,9 @@ int RunCommand(const std::vector<std::string>& args, const std::string& executab
   }
 
   if (command == "plot") return CliPlot(options, streams);
+  if (command == "ip-table") return CliIpTable(options, streams);
+  if (command == "ip-to-elements") return CliIpToElements(options, streams);
+  if (command == "export-hintcad") return CliExportHintCad(options, streams);
   if (command == "export-xlsx") return CliExportXlsx(options, streams);
   if (command == "import-xlsx") return CliImportXlsx(options, streams);
 

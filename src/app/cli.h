@@ -33,6 +33,9 @@ int RunCli(const std::vector<std::string>& args, const std::string& executableFo
 
 // Subcommands that live in their own files.
 int CliPlot(const CliOptions& options, CliStreams streams);        // plot (cli_plot.cpp)
+int CliIpTable(const CliOptions& options, CliStreams streams);       // ip-table (cli_ip.cpp)
+int CliIpToElements(const CliOptions& options, CliStreams streams);  // ip-to-elements (cli_ip.cpp)
+int CliExportHintCad(const CliOptions& options, CliStreams streams);  // cli_hintcad.cpp
 int CliExportXlsx(const CliOptions& options, CliStreams streams);  // export-xlsx (cli_xlsx.cpp)
 int CliImportXlsx(const CliOptions& options, CliStreams streams);  // import-xlsx (cli_xlsx.cpp)
 

@@ -11,6 +11,7 @@
 #include "base/chainage_text.h"
 #include "files/text_file.h"
 #include "files/utf8.h"
+#include "workspace/workspace.h"
 
 namespace qelvix {
 
@@ -154,6 +155,24 @@ long ForEachInputLine(std::istream& in, std::ostream& err,
     }
   }
   return bad;
+}
+
+std::optional<std::filesystem::path> ParameterFolderOf(const CliOptions& options,
+                                                       const char* command, CliStreams streams,
+                                                       Dialogs& dialogs) {
+  // RunCli has resolved the workspace (option, environment or default).
+  const std::string& root = options.workspace;
+  if (options.project.empty()) {
+    streams.err << "qelvix-cli: " << command << ": no project; name one with --project NAME\n";
+    return std::nullopt;
+  }
+  Workspace workspace{std::filesystem::path(root)};
+  if (!workspace.CheckProjectFolders(options.project, dialogs)) {
+    streams.err << "qelvix-cli: project \"" << options.project << "\" is not usable in workspace \""
+                << root << "\"\n";
+    return std::nullopt;
+  }
+  return workspace.ParameterFolder(options.project);
 }
 
 }  // namespace qelvix

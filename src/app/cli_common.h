@@ -62,6 +62,13 @@ void AppendCsvField(std::string& out, std::string_view field);
 long ForEachInputLine(std::istream& in, std::ostream& err,
                       const std::function<std::string(std::string_view)>& handle);
 
+// The parameter folder of the chosen project (options.project in the
+// resolved options.workspace), or std::nullopt after a message on standard
+// error when no project is named or its folders are missing.
+std::optional<std::filesystem::path> ParameterFolderOf(const CliOptions& options,
+                                                       const char* command, CliStreams streams,
+                                                       Dialogs& dialogs);
+
 // The core's messages on standard error, counted: a run whose rows made the
 // core complain (no line elements, say) ends with status 1.
 class CliDialogs : public StreamDialogs {

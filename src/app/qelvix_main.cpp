@@ -113,6 +113,10 @@ class ConsoleDialogs : public Dialogs {
     ShowMessage(text, caption);
     return false;
   }
+  SaveChoice AskSaveChanges(const std::string& text, const std::string& caption) override {
+    ShowMessage(text, caption);
+    return SaveChoice::kCancel;
+  }
   std::string OpenFileName(const std::string&, const std::string&, const std::string&) override {
     return {};
   }
@@ -204,12 +208,17 @@ int main(int argc, char** argv) {
   QtClipboard clipboard;
   QtLauncher launcher;
   Dialogs& dialogs = screenshots ? static_cast<Dialogs&>(consoleDialogs) : qtDialogs;
-  FileWorkbookHost workbooks(session.workspace.Root(), launcher);
+  FileWorkbookHost workbooks(session.workspace.Root(), launcher, &dialogs);
   QtDrawingHost drawing(dialogs);
+  // The drawing window's file dialogs start in the project's result folder.
+  drawing.SetStartFolder([&session] {
+    return session.HasProject() ? session.ResultFolder() : session.workspace.Root();
+  });
   AppContext context{session, dialogs, clipboard, launcher, &drawing, &workbooks};
 
   WindowFactory factory;
   AddSiteToolWindows(factory);
+  AddParameterWindows(factory);
 
   MainWindow window(context, factory);
   qtDialogs.SetFallbackParent(&window);

@@ -292,7 +292,12 @@ QString EditableGrid::Text(int row, int col) const {
     const QTableWidgetItem* header = horizontalHeaderItem(col - 1);
     return header ? header->text() : QString();
   }
-  if (col == 0) return QString::number(row);
+  if (col == 0) {
+    // A read-only table may label its rows itself (the alignment table
+    // numbers its points); otherwise column 0 is the row's position.
+    if (const QTableWidgetItem* label = verticalHeaderItem(row - 1)) return label->text();
+    return QString::number(row);
+  }
   const QTableWidgetItem* cell = item(row - 1, col - 1);
   return cell ? cell->text() : QString();
 }

@@ -75,7 +75,9 @@ class EditableGrid : public QTableWidget {
   int Rows() const;        // header included
   int Cols() const;        // row-number column included
   void SetRows(int rows);  // header included; at least 1
-  // Row 0: the column titles; column 0: the row number; "" outside the grid.
+  // Row 0: the column titles; column 0: the row number (or the row's own
+  // label where a read-only table set one with setVerticalHeaderItem); ""
+  // outside the grid.
   QString Text(int row, int col) const;
   // Row 0 sets a title; writes to column 0 of a data row (always its
   // number) and outside the grid are dropped.

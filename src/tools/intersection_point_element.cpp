@@ -35,16 +35,9 @@ struct PointAndAzimuth {
 PointAndAzimuth ElementEnd(const PointAndAzimuth& from, double length, double startRadius,
                            double endRadius) {
   if (length == 0) return from;
-  LineElement element;
-  element.startChainage = 0;
-  element.endChainage = length;
-  element.startX = from.x;
-  element.startY = from.y;
-  element.startAzimuthDms = from.azimuthDms;
-  element.startRadius = startRadius;
-  element.endRadius = endRadius;
-  const LineElementPoint end = EvaluateLineElement(length, 0, 90, element);
-  return {end.point.x, end.point.y, end.point.azimuthDms};
+  const AlignmentPoint end =
+      LineElementEnd(from.x, from.y, from.azimuthDms, length, startRadius, endRadius);
+  return {end.x, end.y, end.azimuthDms};
 }
 
 std::string Chainage(double k) { return ChainageTextFixed(k, "K"); }
