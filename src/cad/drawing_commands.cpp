@@ -1,5 +1,6 @@
 #include "cad/drawing_commands.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/number_rules.h"
@@ -22,18 +23,25 @@ bool IsClosed(const PolylineShape& p) {
   return a.x == b.x && a.y == b.y;
 }
 
-TextShape LabelText(DrawingHost& host, const std::string& text, const DrawingPoint& at,
+TextShape LabelText(const std::string& text, const DrawingPoint& at, double height,
                     TextAlignment alignment) {
   TextShape t;
   t.text = text;
   t.position = at;
-  t.height = host.Document().variables.textSize;
+  t.height = height;
   t.alignment = alignment;
   t.style.clear();  // the current text style
   return t;
 }
 
 }  // namespace
+
+double AreaTextHeight(const std::vector<DrawingPoint>& polygon) {
+  DrawingBox box;
+  for (const auto& p : polygon) box.Add(p.x, p.y);
+  const double side = box.empty ? 0 : std::min(box.maxX - box.minX, box.maxY - box.minY);
+  return std::max(kMinAreaTextHeight, side * kAreaTextHeightRatio);
+}
 
 std::string AreaLabel(double areaSquareMetres) {
   return "面积=" + FormatDecimals(areaSquareMetres, 3) + "平方米";
@@ -73,9 +81,10 @@ void RunAreaCommand(DrawingHost& host) {
     }
     PolylineShape closed = *polyline;
     closed.closed = true;
-    const PolygonProperties props = PolygonAreaCentroid(PolylinePath(closed));
-    host.Document().Add(LabelText(host, AreaLabel(props.area), props.centroid,
-                                  TextAlignment::kMiddleCenter));
+    const std::vector<DrawingPoint> polygon = PolylinePath(closed);
+    const PolygonProperties props = PolygonAreaCentroid(polygon);
+    host.Document().Add(LabelText(AreaLabel(props.area), props.centroid,
+                                  AreaTextHeight(polygon), TextAlignment::kMiddleCenter));
     host.Update();
   }
   host.Prompt("");
@@ -87,11 +96,11 @@ void RunCoordinateCommand(DrawingHost& host) {
     if (!point) break;
     const double h = host.Document().variables.textSize;
     // Northing above, easting below a short gap right of the point.
-    host.Document().Add(LabelText(host, CoordinateLabelX(point->y),
-                                  {point->x + 0.5 * h, point->y + 0.3 * h, 0},
+    host.Document().Add(LabelText(CoordinateLabelX(point->y),
+                                  {point->x + 0.5 * h, point->y + 0.3 * h, 0}, h,
                                   TextAlignment::kLeft));
-    host.Document().Add(LabelText(host, CoordinateLabelY(point->x),
-                                  {point->x + 0.5 * h, point->y - 1.3 * h, 0},
+    host.Document().Add(LabelText(CoordinateLabelY(point->x),
+                                  {point->x + 0.5 * h, point->y - 1.3 * h, 0}, h,
                                   TextAlignment::kLeft));
     host.Update();
   }

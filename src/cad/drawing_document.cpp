@@ -89,6 +89,16 @@ std::vector<DrawingPoint> TextPolygon(const TextShape& text) {
   return {frame.corners[0], frame.corners[1], frame.corners[2], frame.corners[3]};
 }
 
+// The text's box with the descent below the base line, for the extents: a
+// "bottom" alignment puts its point there, and descenders reach down to it.
+void AddTextExtents(DrawingBox& box, const TextShape& text) {
+  const TextFrame frame =
+      TextFrameFor(text, EstimatedTextWidth(text.text, text.height, text.widthFactor));
+  const DrawingPoint down = Rotate(0, -kTextDescentRatio * frame.height, frame.rotationRad);
+  for (const auto& c : frame.corners) box.Add(c.x, c.y);
+  for (int k = 0; k < 2; ++k) box.Add(frame.corners[k].x + down.x, frame.corners[k].y + down.y);
+}
+
 // The blocks being expanded, outermost first. A block that inserts itself,
 // directly or through other blocks, is not expanded again inside itself: a
 // file with such a loop would otherwise keep the extents and picking busy
@@ -145,7 +155,7 @@ DrawingBox ExtentsAt(const DrawingDocument& doc, const Entity& e, BlockChain& ch
         } else if constexpr (std::is_same_v<T, PolylineShape>) {
           for (const auto& p : PolylinePath(s)) box.Add(p.x, p.y);
         } else if constexpr (std::is_same_v<T, TextShape>) {
-          for (const auto& p : TextPolygon(s)) box.Add(p.x, p.y);
+          AddTextExtents(box, s);
         } else if constexpr (std::is_same_v<T, InsertShape>) {
           box.Add(InsertExtents(doc, s, chain));
         } else if constexpr (std::is_same_v<T, HatchShape>) {
@@ -300,6 +310,7 @@ const TextStyle* DrawingDocument::FindTextStyle(const std::string& name) const {
 
 Block& DrawingDocument::AddBlock(const std::string& name, const DrawingPoint& base) {
   if (Block* b = FindByName(blocks_, name)) return *b;
+  modified_ = true;
   blocks_.push_back(Block{name, base, {}});
   return blocks_.back();
 }
@@ -314,6 +325,7 @@ Entity& DrawingDocument::Add(Shape shape) {
   e.layer = activeLayer_;
   e.shape = std::move(shape);
   if (auto* t = e.As<TextShape>(); t && t->style.empty()) t->style = activeStyle_;
+  modified_ = true;
   modelSpace_.push_back(std::move(e));
   return modelSpace_.back();
 }
@@ -324,6 +336,7 @@ Entity& DrawingDocument::AddToBlock(Block& block, Shape shape) {
   e.layer = activeLayer_;
   e.shape = std::move(shape);
   if (auto* t = e.As<TextShape>(); t && t->style.empty()) t->style = activeStyle_;
+  modified_ = true;
   block.entities.push_back(std::move(e));
   return block.entities.back();
 }
@@ -467,7 +480,7 @@ double EstimatedTextWidth(const std::string& utf8Text, double height, double wid
                       (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
     units += wide ? 1.4 : 0.8;
   }
-  return units * height * widthFactor;
+  return units * height * (widthFactor > 0 ? widthFactor : 1);
 }
 
 TextOffset TextAnchorInFrame(TextAlignment alignment, double width, double height) {

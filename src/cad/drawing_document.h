@@ -207,6 +207,7 @@ class DrawingDocument {
 
   // Model space. New entities go onto the active layer with colour and
   // lineweight by layer; a text without a style gets the active text style.
+  // Adding an entity (here, to a block, or a new block) marks the document modified.
   Entity& Add(Shape shape);
   Entity& AddToBlock(Block& block, Shape shape);
   std::deque<Entity>& ModelSpace() { return modelSpace_; }
@@ -231,6 +232,13 @@ class DrawingDocument {
 
   std::filesystem::path path;  // file the document was opened from or saved to; "" for a new one
 
+  // True when entities were added or changed since the document was created,
+  // opened or saved (the CAD program's DBMOD). The adders set it; whoever
+  // changes an entity in place through a reference calls SetModified(true);
+  // saving and opening clear it.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
  private:
   std::uint64_t NextId() { return nextId_++; }
 
@@ -241,6 +249,7 @@ class DrawingDocument {
   std::string activeLayer_ = "0";
   std::string activeStyle_ = "Standard";
   std::uint64_t nextId_ = 1;
+  bool modified_ = false;
 };
 
 // ---- Entity helpers -------------------------------------------------------
@@ -264,7 +273,8 @@ bool SameName(const std::string& a, const std::string& b);
 
 // Width of a text line in drawing units, estimated without font metrics:
 // CJK and other wide characters 1.4 × height, the others 0.8 × height, times
-// the width factor. The window measures with the real font instead.
+// the width factor (one when it is not positive, as the painter draws it).
+// The window measures with the real font instead.
 double EstimatedTextWidth(const std::string& utf8Text, double height, double widthFactor);
 
 // Depth of the base line below it for the "bottom" alignments (descenders), as
@@ -313,7 +323,8 @@ HatchShape SolidHatchFrom(const std::vector<const Entity*>& boundary);
 // distances the later (upper) entity wins.
 Entity* HitTest(DrawingDocument& document, double x, double y, double tolerance);
 
-// Extents of one entity (texts by their estimated width).
+// Extents of one entity. A text counts with its estimated width, its height
+// and the descent below its base line, placed by its alignment and rotation.
 DrawingBox EntityExtents(const DrawingDocument& document, const Entity& entity);
 
 }  // namespace qelvix

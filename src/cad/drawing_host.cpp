@@ -40,6 +40,7 @@ DrawingFileResult HeadlessDrawingHost::SaveAs(const std::filesystem::path& path)
   const DxfWriteResult written = WriteDxf(document, path);
   if (!written.ok) return {false, written.error};
   document.path = path;
+  document.SetModified(false);
   return {true, {}};
 }
 

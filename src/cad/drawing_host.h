@@ -62,8 +62,15 @@ class DrawingHost {
   // Closes the active document and opens a DXF file as the active one; on
   // failure the active document stays.
   virtual DrawingFileResult Open(const std::filesystem::path& path) = 0;
-  // Saves the active document as DXF (SaveAs).
+  // Saves the active document as DXF (SaveAs); it is then no longer modified.
   virtual DrawingFileResult SaveAs(const std::filesystem::path& path) = 0;
+
+  // Before the program quits: a modified active document asks
+  //   "是否保存对当前图形的修改？"  (Save / Discard / Cancel).
+  // Save saves it (asking for a file name when it has none), Discard drops
+  // the changes. False when the user chose Cancel or the drawing was not
+  // saved: the caller stops, and the drawing stays as it is.
+  virtual bool AskToSaveChanges() = 0;
 };
 
 // A drawing host without a window: for the command-line tool and for tests.
@@ -89,6 +96,8 @@ class HeadlessDrawingHost : public DrawingHost {
   void NewDocument() override { document = DrawingDocument(); }
   DrawingFileResult Open(const std::filesystem::path& path) override;
   DrawingFileResult SaveAs(const std::filesystem::path& path) override;
+  // Nobody to ask: nothing is saved or dropped.
+  bool AskToSaveChanges() override { return true; }
 
   DrawingDocument document;
   bool shown = false;

@@ -44,6 +44,12 @@ void DrawingViewWidget::ApplyPendingView() {
     viewport_ = DrawingViewport::Fit(*pendingView_, QRectF(rect()));
   }
   pendingView_.reset();
+  emit viewChanged();
+}
+
+DrawingPoint DrawingViewWidget::ReadoutPoint() const {
+  if (cursorInside_) return viewport_.ToWorld(cursor_);
+  return {viewport_.centreX, viewport_.centreY, 0};
 }
 
 void DrawingViewWidget::SetPickMode(PickMode mode) {
@@ -72,13 +78,18 @@ void DrawingViewWidget::paintEvent(QPaintEvent*) {
 
 void DrawingViewWidget::resizeEvent(QResizeEvent*) {
   viewport_.deviceRect = rect();
-  ApplyPendingView();
+  if (pendingView_)
+    ApplyPendingView();
+  else
+    emit viewChanged();  // the same centre, but another point under the cursor
 }
 
 void DrawingViewWidget::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;
   const QPointF at = event->position();
+  cursor_ = at;
+  cursorInside_ = true;
   const DrawingPoint before = viewport_.ToWorld(at);
   viewport_.scale *= std::pow(kWheelStep, notches);
   viewport_.scale = std::clamp(viewport_.scale, 1e-9, 1e9);
@@ -87,6 +98,7 @@ void DrawingViewWidget::wheelEvent(QWheelEvent* event) {
   viewport_.centreX += before.x - after.x;
   viewport_.centreY += before.y - after.y;
   update();
+  emit viewChanged();
   event->accept();
 }
 
@@ -112,6 +124,7 @@ void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event) {
       viewport_.centreX -= delta.x() / viewport_.scale;
       viewport_.centreY += delta.y() / viewport_.scale;
       lastDrag_ = event->position();
+      emit viewChanged();
     }
   }
   const DrawingPoint w = viewport_.ToWorld(event->position());

@@ -28,6 +28,9 @@ class DrawingViewWidget : public QWidget {
   // ZoomCenter); applied as soon as the widget has its size.
   void ShowView(const DrawingView& view);
   const DrawingViewport& Viewport() const { return viewport_; }
+  // The point the coordinate readout shows: the one under the cursor while
+  // the cursor is over the view, else the centre of the view.
+  DrawingPoint ReadoutPoint() const;
   // Device position of a drawing point, and the other way round.
   QPointF ToDevice(const DrawingPoint& p) const { return viewport_.ToDevice(p.x, p.y); }
   DrawingPoint ToWorld(const QPointF& device) const { return viewport_.ToWorld(device); }
@@ -43,6 +46,8 @@ class DrawingViewWidget : public QWidget {
   void pickMissed(double x, double y);
   void pickCancelled();
   void cursorMoved(double x, double y);
+  // The view moved or zoomed (zoom to extents, zoom centre, wheel, pan, resize).
+  void viewChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,8 @@
 #include <QPdfWriter>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/number_rules.h"
 #include "platform/dialogs.h"
@@ -43,14 +45,25 @@ void Name(QWidget* w, const char* objectName, const char* label) {
 DrawingWindow::DrawingWindow(QtDrawingHost& host, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), host_(host), dialogs_(dialogs) {
   setObjectName(QStringLiteral("绘图"));
-  view_ = new DrawingViewWidget(this);
-  setCentralWidget(view_);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  view_ = new DrawingViewWidget(central);
+  layout->addWidget(view_, 1);
+  setCentralWidget(central);
+  chooseSaveFile_ = [this](const QString& title, const QString& suggestedPath,
+                           const QString& filter) {
+    return QFileDialog::getSaveFileName(this, title, suggestedPath, filter);
+  };
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
   connect(AddAction(file, "新建", "新建(&N)", QKeySequence::New), &QAction::triggered, this,
           &DrawingWindow::NewDrawing);
   connect(AddAction(file, "打开", "打开DXF(&O)...", QKeySequence::Open), &QAction::triggered, this,
           &DrawingWindow::OpenDrawing);
+  connect(AddAction(file, "保存", "保存(&S)", QKeySequence::Save), &QAction::triggered, this,
+          &DrawingWindow::SaveDrawing);
   connect(AddAction(file, "另存为", "另存为DXF(&A)...", QKeySequence::SaveAs), &QAction::triggered,
           this, &DrawingWindow::SaveDrawingAs);
   file->addSeparator();
@@ -71,17 +84,29 @@ DrawingWindow::DrawingWindow(QtDrawingHost& host, Dialogs& dialogs, QWidget* par
   connect(AddAction(commands, "XY", "XY 标注点坐标"), &QAction::triggered, this,
           [this] { host_.SendCommand("XY "); });
 
-  prompt_ = new QLabel(this);
+  // The command line under the drawing, as in the CAD program: the prompt,
+  // then the field, which takes the rest of the window's width.
+  auto* commandRow = new QWidget(central);
+  auto* row = new QHBoxLayout(commandRow);
+  row->setContentsMargins(6, 2, 6, 2);
+  prompt_ = new QLabel(commandRow);
   Name(prompt_, "Prompt", "提示");
-  commandLine_ = new QLineEdit(this);
+  commandLine_ = new QLineEdit(commandRow);
   Name(commandLine_, "CommandLine", "命令");
   commandLine_->setPlaceholderText(QStringLiteral("命令：MJ 面积，XY 坐标"));
-  commandLine_->setMaximumWidth(220);
+  // Wide enough for its placeholder, or a dozen wide characters.
+  const QFontMetrics fieldMetrics(commandLine_->font());
+  commandLine_->setMinimumWidth(
+      std::max(fieldMetrics.horizontalAdvance(commandLine_->placeholderText()),
+               fieldMetrics.horizontalAdvance(QString(12, QChar(0x6D4B)))) +
+      4 * fieldMetrics.averageCharWidth());
+  row->addWidget(prompt_);
+  row->addWidget(commandLine_, 1);
+  layout->addWidget(commandRow);
   coordinates_ = new QLabel(this);
   Name(coordinates_, "Coordinates", "坐标");
-  coordinates_->setMinimumWidth(300);
-  statusBar()->addWidget(prompt_, 1);
-  statusBar()->addPermanentWidget(commandLine_);
+  coordinates_->setMinimumWidth(coordinates_->fontMetrics().horizontalAdvance(
+      QStringLiteral("X=-0000000.000  Y=-0000000.000")));
   statusBar()->addPermanentWidget(coordinates_);
   connect(commandLine_, &QLineEdit::returnPressed, this, &DrawingWindow::RunCommandLine);
 
@@ -95,6 +120,7 @@ DrawingWindow::DrawingWindow(QtDrawingHost& host, Dialogs& dialogs, QWidget* par
   });
   connect(view_, &DrawingViewWidget::pickCancelled, this, [this] { host_.CancelPick(); });
   connect(view_, &DrawingViewWidget::cursorMoved, this, &DrawingWindow::ShowCursor);
+  connect(view_, &DrawingViewWidget::viewChanged, this, &DrawingWindow::RefreshCoordinates);
   // Esc cancels a pick wherever the focus is in this window.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, [this] { host_.CancelPick(); });
@@ -103,8 +129,13 @@ DrawingWindow::DrawingWindow(QtDrawingHost& host, Dialogs& dialogs, QWidget* par
   RefreshTitle();
 }
 
-void DrawingWindow::SetPrompt(const QString& text) { prompt_->setText(text); }
+void DrawingWindow::SetPrompt(const QString& text) {
+  prompt_->setText(text);
+  // The whole prompt stays readable: the field gives way, never the prompt.
+  prompt_->setMinimumWidth(prompt_->fontMetrics().horizontalAdvance(text));
+}
 QString DrawingWindow::PromptText() const { return prompt_->text(); }
+QString DrawingWindow::CoordinatesText() const { return coordinates_->text(); }
 
 void DrawingWindow::RefreshTitle() {
   const std::filesystem::path& path = host_.Document().path;
@@ -118,6 +149,11 @@ void DrawingWindow::ShowCursor(double x, double y) {
                             .arg(ToQString(FormatDecimals(y, 3)), ToQString(FormatDecimals(x, 3))));
 }
 
+void DrawingWindow::RefreshCoordinates() {
+  const DrawingPoint p = view_->ReadoutPoint();
+  ShowCursor(p.x, p.y);
+}
+
 void DrawingWindow::RunCommandLine() {
   const std::string text = ToUtf8(commandLine_->text());
   commandLine_->clear();
@@ -127,46 +163,89 @@ void DrawingWindow::RunCommandLine() {
   view_->setFocus();
 }
 
-QString DrawingWindow::DialogFolder() const {
+std::filesystem::path DrawingWindow::DialogFolder() const {
   const std::filesystem::path& path = host_.Document().path;
-  return path.empty() ? QDir::homePath() : PathToQString(path.parent_path());
+  if (!path.empty() && path.has_parent_path()) return path.parent_path();
+  const std::filesystem::path start = host_.StartFolder();
+  return start.empty() ? QStringToPath(QDir::homePath()) : start;
 }
 
-void DrawingWindow::NewDrawing() { host_.NewDocument(); }
+std::filesystem::path DrawingWindow::SuggestedPath(const char* extension) const {
+  const std::filesystem::path& path = host_.Document().path;
+  std::filesystem::path name = path.empty() ? std::filesystem::path(kDefaultDrawingName)
+                                            : path.filename();
+  name.replace_extension(extension);
+  return DialogFolder() / name;
+}
+
+std::filesystem::path DrawingWindow::ChooseSavePath(const QString& title, const char* extension,
+                                                    const QString& filter) {
+  QString file = chooseSaveFile_(title, PathToQString(SuggestedPath(extension)), filter);
+  if (file.isEmpty()) return {};
+  const QString ext = QString::fromUtf8(extension);
+  if (!file.endsWith(ext, Qt::CaseInsensitive)) file += ext;
+  return QStringToPath(file);
+}
+
+DrawingWindow::ChangesAnswer DrawingWindow::AskToSaveChanges() {
+  if (!host_.Document().Modified()) return ChangesAnswer::kUnmodified;
+  switch (dialogs_.AskSaveChanges(kSaveChangesQuestion, kCaptionSave)) {
+    case SaveChoice::kSave:
+      return SaveDrawing() ? ChangesAnswer::kSaved : ChangesAnswer::kCancelled;
+    case SaveChoice::kDiscard:
+      return ChangesAnswer::kDiscarded;
+    case SaveChoice::kCancel:
+      break;
+  }
+  return ChangesAnswer::kCancelled;
+}
+
+void DrawingWindow::NewDrawing() {
+  if (AskToSaveChanges() == ChangesAnswer::kCancelled) return;
+  host_.NewDocument();
+}
 
 void DrawingWindow::OpenDrawing() {
-  const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("打开图形"), DialogFolder(),
-                                                    QStringLiteral("DXF图形 (*.dxf *.DXF)"));
-  if (file.isEmpty()) return;
-  const DrawingFileResult r = host_.Open(QStringToPath(file));
+  if (AskToSaveChanges() == ChangesAnswer::kCancelled) return;
+  const std::string file = dialogs_.OpenFileName("打开图形", "DXF图形 (*.dxf *.DXF)",
+                                                 ToUtf8(PathToQString(DialogFolder())));
+  if (file.empty()) return;
+  const DrawingFileResult r = host_.Open(QStringToPath(ToQString(file)));
   if (!r.ok) dialogs_.ShowMessage(r.error, kCaptionError);
 }
 
-void DrawingWindow::SaveDrawingAs() {
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("图形另存为"), DialogFolder(),
-                                              QStringLiteral("DXF图形 (*.dxf)"));
-  if (file.isEmpty()) return;
-  if (!file.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) file += QStringLiteral(".dxf");
-  const DrawingFileResult r = host_.SaveAs(QStringToPath(file));
+// To the drawing's own file, or to the one the save dialog names.
+bool DrawingWindow::SaveDrawing() {
+  const std::filesystem::path path = host_.Document().path;
+  if (path.empty()) return SaveDrawingAs();
+  const DrawingFileResult r = host_.SaveAs(path);
   if (!r.ok) dialogs_.ShowMessage(r.error, kCaptionError);
+  return r.ok;
+}
+
+bool DrawingWindow::SaveDrawingAs() {
+  const std::filesystem::path file =
+      ChooseSavePath(QStringLiteral("图形另存为"), ".dxf", QStringLiteral("DXF图形 (*.dxf)"));
+  if (file.empty()) return false;
+  const DrawingFileResult r = host_.SaveAs(file);
+  if (!r.ok) dialogs_.ShowMessage(r.error, kCaptionError);
+  return r.ok;
 }
 
 void DrawingWindow::ExportPngDialog() {
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("导出PNG图片"), DialogFolder(),
-                                              QStringLiteral("PNG图片 (*.png)"));
-  if (file.isEmpty()) return;
-  if (!file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) file += QStringLiteral(".png");
-  if (!ExportPng(QStringToPath(file)))
-    dialogs_.ShowMessage("无法写入文件：" + ToUtf8(file), kCaptionError);
+  const std::filesystem::path file =
+      ChooseSavePath(QStringLiteral("导出PNG图片"), ".png", QStringLiteral("PNG图片 (*.png)"));
+  if (file.empty()) return;
+  if (!ExportPng(file))
+    dialogs_.ShowMessage("无法写入文件：" + ToUtf8(PathToQString(file)), kCaptionError);
 }
 
 void DrawingWindow::ExportPdfDialog() {
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("导出PDF"), DialogFolder(),
-                                              QStringLiteral("PDF文件 (*.pdf)"));
-  if (file.isEmpty()) return;
-  if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-  if (!ExportPdf(QStringToPath(file)))
-    dialogs_.ShowMessage("无法写入文件：" + ToUtf8(file), kCaptionError);
+  const std::filesystem::path file =
+      ChooseSavePath(QStringLiteral("导出PDF"), ".pdf", QStringLiteral("PDF文件 (*.pdf)"));
+  if (file.empty()) return;
+  if (!ExportPdf(file))
+    dialogs_.ShowMessage("无法写入文件：" + ToUtf8(PathToQString(file)), kCaptionError);
 }
 
 bool DrawingWindow::ExportPng(const std::filesystem::path& path) {
@@ -210,7 +289,12 @@ bool DrawingWindow::ExportPdf(const std::filesystem::path& path) {
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* event) {
-  // Closing only hides the drawing: the document lives on in the host.
+  // Closing only hides the drawing: the document lives on in the host, as
+  // saved or, when its changes were discarded, as it was last saved.
+  if (!host_.AskToSaveChanges()) {
+    event->ignore();
+    return;
+  }
   host_.CancelPick();
   QMainWindow::closeEvent(event);
 }

@@ -3,14 +3,21 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <locale>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "files/temporary_sibling.h"
 #include "files/text_file.h"
@@ -607,6 +614,164 @@ bool EndsWithEof(const std::filesystem::path& file) {
   return in.good() && tail.find("\nEOF") != std::string::npos;
 }
 
+// ---- The group stream ------------------------------------------------------------
+//
+// dxflib trusts the counts an entity states: it allocates an LWPOLYLINE's
+// vertices from code 90, a SPLINE's knots, control points and fit points from
+// codes 72, 73 and 74 and a LEADER's vertices from code 76 before any of them
+// is read, it keeps the previous entity's arrays when a count is missing, and
+// it stores an LWPOLYLINE bulge (42) in front of its array when no vertex has
+// come yet. So the file is split into its groups here first and handed to
+// dxflib as a clean stream: each such count becomes the number of items that
+// follow in the entity, a bulge before the first vertex is dropped, and every
+// line fits dxflib's line buffer.
+
+constexpr char kNotADxfFile[] = "不是有效的DXF文件";
+
+// A value longer than dxflib's line buffer is cut to it.
+constexpr size_t kMaxValueBytes = DL_DXF_MAXLINE - 1;
+
+struct DxfGroup {
+  int code = 0;
+  std::string_view value;
+};
+
+// A count dxflib allocates from, and the code of the items it counts.
+struct CountedItems {
+  int countCode;
+  int itemCode;
+};
+
+// dxflib starts a new object (entity, table record, variable) at code 0 and
+// at code 9, and tells its kind by the exact value.
+std::span<const CountedItems> CountsOf(std::string_view objectType) {
+  static constexpr CountedItems kLwPolyline[] = {{90, 10}};
+  static constexpr CountedItems kSpline[] = {{72, 40}, {73, 10}, {74, 11}};
+  static constexpr CountedItems kLeader[] = {{76, 10}};
+  if (objectType == "LWPOLYLINE") return kLwPolyline;
+  if (objectType == "SPLINE") return kSpline;
+  if (objectType == "LEADER") return kLeader;
+  return {};
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  const size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A group code line: an integer, blanks around it allowed.
+std::optional<int> GroupCode(std::string_view line) {
+  line = TrimBlanks(line);
+  int code = 0;
+  const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), code);
+  if (line.empty() || ec != std::errc() || end != line.data() + line.size()) return std::nullopt;
+  return code;
+}
+
+// A value line as dxflib keeps it: up to a NUL byte, without the line end,
+// cut to the line buffer.
+std::string_view GroupValue(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.substr(0, kMaxValueBytes);
+}
+
+void AppendGroup(std::string& out, int code, std::string_view value) {
+  out += std::to_string(code);
+  out += '\n';
+  out += value;
+  out += '\n';
+}
+
+// Appends one object's groups with its counts made true; false when a count
+// is beyond what dxflib can hold.
+bool AppendObject(std::string& out, std::span<const DxfGroup> groups) {
+  if (groups.empty()) return true;
+  const DxfGroup& head = groups.front();
+  const auto body = groups.subspan(1);
+  AppendGroup(out, head.code, head.value);
+  const std::span<const CountedItems> counts = CountsOf(head.value);
+  for (const CountedItems& c : counts) {
+    const auto n = std::count_if(body.begin(), body.end(),
+                                 [&](const DxfGroup& g) { return g.code == c.itemCode; });
+    if (n > std::numeric_limits<int>::max() / 4) return false;  // dxflib sizes arrays as int
+    AppendGroup(out, c.countCode, std::to_string(n));
+  }
+  const bool lwPolyline = head.value == "LWPOLYLINE";
+  bool vertexSeen = false;
+  for (const DxfGroup& g : body) {
+    const bool isCount = std::any_of(counts.begin(), counts.end(),
+                                     [&](const CountedItems& c) { return c.countCode == g.code; });
+    if (isCount) continue;
+    if (lwPolyline && g.code == 42 && !vertexSeen) continue;
+    vertexSeen = vertexSeen || g.code == 10;
+    AppendGroup(out, g.code, g.value);
+  }
+  return true;
+}
+
+// The groups of a DXF file as dxflib is to read them, up to and with the EOF
+// group; nullopt when the bytes are no DXF drawing: a line where a group code
+// belongs that is no number, no SECTION first (after comments), or no EOF.
+std::optional<std::string> DxfGroupStream(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  size_t pos = 0;
+  auto nextLine = [&](std::string_view& line) {
+    if (pos >= bytes.size()) return false;
+    const size_t end = std::min(bytes.find('\n', pos), bytes.size());
+    line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    return true;
+  };
+  std::string out;
+  out.reserve(bytes.size() + 64);
+  std::vector<DxfGroup> object;  // groups from one code 0 or 9 to the next
+  bool inSection = false;
+  std::string_view codeLine, valueLine;
+  while (nextLine(codeLine) && nextLine(valueLine)) {
+    const std::optional<int> code = GroupCode(codeLine);
+    if (!code) return std::nullopt;
+    const DxfGroup group{*code, GroupValue(valueLine)};
+    const std::string_view word = TrimBlanks(group.value);
+    if (!inSection && group.code != 999) {
+      if (group.code != 0 || word != "SECTION") return std::nullopt;
+      inSection = true;
+    }
+    if (group.code == 0 || group.code == 9) {
+      if (!AppendObject(out, object)) return std::nullopt;
+      object.clear();
+    }
+    object.push_back(group);
+    if (group.code == 0 && word == "EOF") {
+      if (!AppendObject(out, object)) return std::nullopt;
+      return out;
+    }
+  }
+  return std::nullopt;  // no EOF group: not a whole drawing
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// dxflib reads numbers through the global C++ locale; its own file reader
+// sets "C" while it reads, and so does this.
+class ClassicLocaleScope {
+ public:
+  ClassicLocaleScope() : old_(std::locale::global(std::locale::classic())) {}
+  ~ClassicLocaleScope() { std::locale::global(old_); }
+  ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+  ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
+
+ private:
+  std::locale old_;
+};
+
 // ---- Reading -------------------------------------------------------------------
 
 // Strips the formatting of an MTEXT ("\P" paragraph, "{\fArial;x}" groups).
@@ -690,7 +855,8 @@ class DxfReader : public DL_CreationAdapter {
     if (name.empty()) return;
     Layer& layer = doc_.AddLayer(name);
     const int color = attributes.getColor();
-    layer.color = std::abs(color) >= 1 && std::abs(color) <= 255 ? std::abs(color) : 7;
+    // A layer that is off has a negative colour (any int in a hostile file).
+    layer.color = color >= 1 && color <= 255 ? color : color <= -1 && color >= -255 ? -color : 7;
     layer.on = color >= 0 && !data.off;
     const int width = attributes.getWidth();
     layer.lineweight = width >= -3 && width <= 211 ? width : kLineweightDefault;
@@ -829,8 +995,12 @@ class DxfReader : public DL_CreationAdapter {
         a1 = -e.angle1;
         a2 = -e.angle2;
       }
+      // A sweep that is not positive is taken once round (a loop adding 2π
+      // never ended for a huge angle).
+      constexpr double kFullTurn = 2 * 3.14159265358979323846;
       double sweep = a2 - a1;
-      while (sweep <= 0) sweep += 2 * 3.14159265358979323846;
+      if (!std::isfinite(sweep)) return;
+      if (sweep <= 0) sweep = std::fmod(sweep, kFullTurn) + kFullTurn;
       const int steps = 36;
       for (int k = 0; k <= steps; ++k) {
         const double a = a1 + sweep * k / steps;
@@ -1006,21 +1176,30 @@ DxfReadResult ReadDxf(const std::filesystem::path& path) {
     result.error = "找不到文件：" + path.string();
     return result;
   }
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) {
+    result.error = "无法读取文件：" + path.string();
+    return result;
+  }
   try {
-    DxfReader reader(result.document);
-    DL_Dxf dxf;
-    if (!dxf.in(path.string(), &reader)) {
-      result.error = "无法读取文件：" + path.string();
-      result.document = DrawingDocument();
+    std::optional<std::string> groups = DxfGroupStream(*bytes);
+    if (!groups) {
+      result.error = kNotADxfFile;
       return result;
     }
+    std::istringstream stream(std::move(*groups));
+    DxfReader reader(result.document);
+    DL_Dxf dxf;
+    const ClassicLocaleScope classic;
+    dxf.in(stream, &reader);
     reader.Finish();
   } catch (const std::exception&) {
-    result.error = "不是有效的DXF文件：" + path.string();
+    result.error = kNotADxfFile;
     result.document = DrawingDocument();
     return result;
   }
   result.document.path = path;
+  result.document.SetModified(false);  // as it is on disk
   result.ok = true;
   return result;
 }

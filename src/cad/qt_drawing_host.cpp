@@ -167,8 +167,32 @@ DrawingFileResult QtDrawingHost::SaveAs(const std::filesystem::path& path) {
   const DxfWriteResult written = WriteDxf(*document_, path);
   if (!written.ok) return {false, written.error};
   document_->path = path;
+  document_->SetModified(false);
   if (window_) window_->RefreshTitle();
   return {true, {}};
+}
+
+bool QtDrawingHost::AskToSaveChanges() {
+  if (!document_->Modified()) return true;
+  switch (Window()->AskToSaveChanges()) {
+    case DrawingWindow::ChangesAnswer::kCancelled:
+      return false;
+    case DrawingWindow::ChangesAnswer::kDiscarded:
+      RevertDocument();
+      return true;
+    case DrawingWindow::ChangesAnswer::kUnmodified:
+    case DrawingWindow::ChangesAnswer::kSaved:
+      return true;
+  }
+  return false;
+}
+
+void QtDrawingHost::RevertDocument() {
+  CancelPick();
+  DxfReadResult read;
+  if (!document_->path.empty()) read = ReadDxf(document_->path);
+  *document_ = read.ok ? std::move(read.document) : DrawingDocument();
+  DocumentReplaced();
 }
 
 }  // namespace qelvix

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "cad/drawing_host.h"
@@ -36,9 +37,21 @@ class QtDrawingHost : public DrawingHost {
   void NewDocument() override;
   DrawingFileResult Open(const std::filesystem::path& path) override;
   DrawingFileResult SaveAs(const std::filesystem::path& path) override;
+  // Asks through the drawing window; Discard puts the document back as it
+  // was saved (read again from its file, or empty when it has none).
+  bool AskToSaveChanges() override;
 
   // The drawing window (created on first use).
   DrawingWindow* Window();
+
+  // Where the file dialogs of a drawing without a file start: the owner
+  // passes the current project's result folder (计算结果), or the workspace
+  // folder when no project is selected. Asked each time a dialog opens.
+  using FolderSource = std::function<std::filesystem::path()>;
+  void SetStartFolder(FolderSource folder) { startFolder_ = std::move(folder); }
+  std::filesystem::path StartFolder() const {
+    return startFolder_ ? startFolder_() : std::filesystem::path();
+  }
 
   // The pick state machine, advanced by the window.
   enum class PickState { kIdle, kWaiting, kPicked, kCancelled };
@@ -61,12 +74,14 @@ class QtDrawingHost : public DrawingHost {
   bool RunPick(PickKind kind, const std::string& prompt);
   void Finish(PickState state);
   void DocumentReplaced();
+  void RevertDocument();
 
   Dialogs& dialogs_;
   std::unique_ptr<DrawingDocument> document_;
   std::unique_ptr<DrawingWindow> window_;
   Pick pick_;
   bool commandRunning_ = false;
+  FolderSource startFolder_;
 };
 
 }  // namespace qelvix

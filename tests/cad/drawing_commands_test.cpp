@@ -60,14 +60,42 @@ TEST(DrawingCommandsTest, AreaIsWrittenAtTheCentroidOfEachPickedPolyline) {
   EXPECT_NEAR(texts[0]->position.x, 505, 1e-9);
   EXPECT_NEAR(texts[0]->position.y, 1010, 1e-9);
   EXPECT_EQ(texts[0]->alignment, TextAlignment::kMiddleCenter);
-  EXPECT_EQ(texts[0]->height, 2);
+  EXPECT_NEAR(texts[0]->height, 0.5, 1e-12);  // 10 × 20 box: 10 / 20, not TEXTSIZE
   EXPECT_EQ(texts[1]->text, "面积=9.000平方米");
   EXPECT_NEAR(texts[1]->position.x, 2, 1e-12);
   EXPECT_NEAR(texts[1]->position.y, 1, 1e-12);
+  EXPECT_NEAR(texts[1]->height, 0.15, 1e-12);  // 6 × 3 box: 3 / 20
   EXPECT_EQ(host.document.ModelSpace().back().layer, "桩号标注");
   bool refused = false;
   for (const auto& p : host.prompts) refused = refused || p.find("不是闭合多段线") != std::string::npos;
   EXPECT_TRUE(refused);
+}
+
+// The area text used to have one fixed height: a speck on a large parcel,
+// a blot over a small one. Now 1/20 of the smaller side of the bounding box,
+// never below 0.1 (drawing units, metres).
+TEST(DrawingCommandsTest, AreaTextHeightFollowsThePolygon) {
+  struct Row {
+    double width, height;  // of an axis-parallel rectangle, m
+    double textHeight;     // m, by hand
+  };
+  const Row rows[] = {
+      {20, 10, 0.5},     // 10 / 20
+      {200, 100, 5},     // ten times the polygon, ten times the text
+      {40, 400, 2},      // the smaller side is the width: 40 / 20
+      {1, 1, 0.1},       // 1 / 20 = 0.05 is below the floor
+      {500, 0.5, 0.1},   // a sliver: 0.5 / 20 = 0.025, floor
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+    HeadlessDrawingHost host;
+    host.document.Add(Rectangle(1000, 2000, row.width, row.height, true));
+    host.entityAnswers = {DrawingPoint{1000 + row.width, 2000 + row.height / 2, 0}, std::nullopt};
+    host.SendCommand("MJ ");
+    const auto texts = Texts(host.document);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->height, row.textHeight, 1e-12);
+  }
 }
 
 TEST(DrawingCommandsTest, CancelledPickAddsNothing) {

@@ -233,6 +233,81 @@ TEST(DrawingDocumentTest, ObjectNamesAndCoordinates) {
   EXPECT_EQ(ObjectName(doc.Add(HatchShape{})), "AcDbHatch");
 }
 
+TEST(DrawingDocumentTest, ModifiedByNewEntitiesOnly) {
+  DrawingDocument doc;
+  EXPECT_FALSE(doc.Modified());
+  // Tables and variables are the drawing's setup, not its content.
+  doc.AddLayer("道路");
+  doc.SetActiveLayer("道路");
+  doc.SetVariable("PDMODE", 3);
+  EXPECT_FALSE(doc.Modified());
+  doc.Add(LineShape{{0, 0, 0}, {1, 0, 0}});
+  EXPECT_TRUE(doc.Modified());
+  doc.SetModified(false);
+  doc.AddToBlock(doc.AddBlock("B", {0, 0, 0}), CircleShape{{0, 0, 0}, 1});
+  EXPECT_TRUE(doc.Modified());
+}
+
+// Zoom to extents used to leave out texts far from the geometry. Each row:
+// one text beside a line from (0, 0) to (10, 0); the box by hand from the
+// estimated width (0.8 × height per Latin letter, times the width factor)
+// and the descent (height / 3) below the base line.
+TEST(DrawingDocumentTest, ExtentsIncludeTextsByAlignmentHeightAndWidthFactor) {
+  struct Row {
+    const char* what;
+    TextAlignment alignment;
+    double rotationRad;
+    double widthFactor;
+    DrawingBox expected;
+  };
+  // "AB" at (1000, 500), height 6: width 2 × 0.8 × 6 = 9.6 (× width factor).
+  const Row rows[] = {
+      {"left: base line from the point", TextAlignment::kLeft, 0, 1, {0, -2, 1009.6, 506}},
+      {"middle centre, half as wide", TextAlignment::kMiddleCenter, 0, 0.5,
+       {0, -2, 1002.4, 503}},  // x 997.6..1002.4, y 497..503, descent to 495
+      {"top right", TextAlignment::kTopRight, 0, 1, {0, -2, 1000, 500}},
+      {"left, turned a quarter left", TextAlignment::kLeft, kPi / 2, 1, {0, -2, 1002, 509.6}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    DrawingDocument doc;
+    doc.Add(LineShape{{0, -2, 0}, {10, -2, 0}});
+    TextShape t;
+    t.text = "AB";
+    t.position = {1000, 500, 0};
+    t.height = 6;
+    t.widthFactor = row.widthFactor;
+    t.rotationRad = row.rotationRad;
+    t.alignment = row.alignment;
+    doc.Add(t);
+    const DrawingBox box = doc.Extents();
+    EXPECT_NEAR(box.minX, row.expected.minX, 1e-9);
+    EXPECT_NEAR(box.minY, row.expected.minY, 1e-9);
+    EXPECT_NEAR(box.maxX, row.expected.maxX, 1e-9);
+    EXPECT_NEAR(box.maxY, row.expected.maxY, 1e-9);
+  }
+  // Where the box is the text's own: its left, right and bottom sides.
+  DrawingDocument doc;
+  TextShape t;
+  t.text = "AB";
+  t.position = {1000, 500, 0};
+  t.height = 6;
+  t.alignment = TextAlignment::kBottomCenter;  // the point on the descent line
+  doc.Add(t);
+  const DrawingBox box = doc.Extents();
+  EXPECT_NEAR(box.minX, 995.2, 1e-9);
+  EXPECT_NEAR(box.maxX, 1004.8, 1e-9);
+  EXPECT_NEAR(box.minY, 500, 1e-9);
+  EXPECT_NEAR(box.maxY, 508, 1e-9);  // base line at 502, top 6 above it
+  // Zoom to extents of a line and a far text: centre and size by hand.
+  doc.Add(LineShape{{0, 0, 0}, {100, 0, 0}});
+  doc.ZoomExtents();
+  EXPECT_NEAR(doc.view.centre.x, 502.4, 1e-9);
+  EXPECT_NEAR(doc.view.centre.y, 254, 1e-9);
+  EXPECT_NEAR(doc.view.width, 1004.8, 1e-9);
+  EXPECT_NEAR(doc.view.height, 508, 1e-9);
+}
+
 TEST(DrawingDocumentTest, EstimatedTextWidthCountsWideCharacters) {
   EXPECT_NEAR(EstimatedTextWidth("AB", 2, 1), 2 * 0.8 * 2, 1e-12);
   EXPECT_NEAR(EstimatedTextWidth("交点", 2, 0.5), 2 * 1.4 * 2 * 0.5, 1e-12);

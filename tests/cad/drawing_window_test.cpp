@@ -4,21 +4,27 @@
 // drawing_after.png); picks are driven with simulated clicks and Esc.
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 
 #include "drawing/cad_helpers.h"
 #include "cad/drawing_view_widget.h"
 #include "cad/drawing_window.h"
+#include "cad/dxf_file.h"
 #include "cad/qt_drawing_host.h"
 #include "cad/qt_drawing_painter.h"
+#include "platform/qt_strings.h"
 #include "platform/recording_dialogs.h"
 
 namespace qelvix {
@@ -103,6 +109,23 @@ void Click(DrawingViewWidget* view, const DrawingPoint& p) {
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->ToDevice(p).toPoint());
 }
 
+void Trigger(DrawingWindow* w, const char* actionName) {
+  QAction* action = w->findChild<QAction*>(QString::fromUtf8(actionName));
+  QVERIFY2(action, actionName);
+  action->trigger();
+}
+
+// The save-changes questions the dialogs were asked.
+int SaveQuestions(const RecordingDialogs& dialogs) {
+  int n = 0;
+  for (const auto& e : dialogs.entries)
+    if (e.kind == "savechanges") {
+      ++n;
+      if (e.text != "是否保存对当前图形的修改？" || e.caption != "保存提示") return -1;
+    }
+  return n;
+}
+
 }  // namespace
 
 class DrawingWindowTest : public QObject {
@@ -110,6 +133,8 @@ class DrawingWindowTest : public QObject {
 
  private:
   fs::path dir_;
+
+  fs::path CircleFile() const { return dir_ / "圆.dxf"; }
 
   void Prepare(QtDrawingHost& host) {
     DrawingWindow* w = host.Window();
@@ -128,6 +153,10 @@ class DrawingWindowTest : public QObject {
     QApplication::setQuitOnLastWindowClosed(false);
     dir_ = fs::temp_directory_path() / ("qelvix_drawing_window_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // A drawing to open: one circle of radius 5 about (30, 40).
+    HeadlessDrawingHost maker;
+    maker.document.Add(CircleShape{{30, 40, 0}, 5});
+    QVERIFY(maker.SaveAs(CircleFile()).ok);
   }
   void cleanupTestCase() {
     std::error_code ec;
@@ -364,6 +393,198 @@ class DrawingWindowTest : public QObject {
     const QRectF shown = QRectF(view->ToDevice({box.minX, box.maxY, 0}),
                                 view->ToDevice({box.maxX, box.minY, 0}));
     QVERIFY(QRectF(view->rect()).contains(shown));
+  }
+
+  // New, Open, closing the window and quitting the program used to drop a
+  // modified drawing unasked. Each row starts from two lines drawn into a
+  // drawing without a file and answers the question one way.
+  void modifiedDrawingIsAskedAboutBeforeItIsDropped_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("entitiesAfter");  // in the active drawing afterwards
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("saved");  // the two lines were written to a file
+    const int save = int(SaveChoice::kSave), discard = int(SaveChoice::kDiscard),
+              cancel = int(SaveChoice::kCancel);
+    // New: an empty drawing; Open: the circle; close and quit keep a saved
+    // drawing and go back to the last saved state (here: nothing) on Discard.
+    QTest::newRow("new, save") << "new" << save << 0 << true << true;
+    QTest::newRow("new, discard") << "new" << discard << 0 << true << false;
+    QTest::newRow("new, cancel") << "new" << cancel << 2 << true << false;
+    QTest::newRow("open, save") << "open" << save << 1 << true << true;
+    QTest::newRow("open, discard") << "open" << discard << 1 << true << false;
+    QTest::newRow("open, cancel") << "open" << cancel << 2 << true << false;
+    QTest::newRow("close, save") << "close" << save << 2 << false << true;
+    QTest::newRow("close, discard") << "close" << discard << 0 << false << false;
+    QTest::newRow("close, cancel") << "close" << cancel << 2 << true << false;
+    QTest::newRow("quit, save") << "quit" << save << 2 << true << true;
+    QTest::newRow("quit, discard") << "quit" << discard << 0 << true << false;
+    QTest::newRow("quit, cancel") << "quit" << cancel << 2 << true << false;
+  }
+  void modifiedDrawingIsAskedAboutBeforeItIsDropped() {
+    QFETCH(QString, action);
+    QFETCH(int, choice);
+    QFETCH(int, entitiesAfter);
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, saved);
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    host.Document().Add(LineShape{{0, 0, 0}, {100, 0, 0}});
+    host.Document().Add(LineShape{{0, 0, 0}, {0, 50, 0}});
+    const fs::path target =
+        dir_ / (ToUtf8(QString::fromLatin1(QTest::currentDataTag()).replace(", ", "_")) + ".dxf");
+    int chooserCalls = 0;
+    w->SetSaveFileChooser([&](const QString&, const QString&, const QString&) {
+      ++chooserCalls;
+      return PathToQString(target);
+    });
+    dialogs.saveChoices = {SaveChoice(choice)};
+    dialogs.openAnswers = {CircleFile().string()};
+
+    const bool goOn = SaveChoice(choice) != SaveChoice::kCancel;
+    if (action == "new") Trigger(w, "新建");
+    if (action == "open") Trigger(w, "打开");
+    if (action == "close") QCOMPARE(w->close(), goOn);
+    if (action == "quit") QCOMPARE(host.AskToSaveChanges(), goOn);  // the main window asks on quitting
+    QApplication::processEvents();
+
+    QCOMPARE(SaveQuestions(dialogs), 1);
+    QCOMPARE(int(host.Document().ModelSpace().size()), entitiesAfter);
+    QCOMPARE(w->isVisible(), windowOpen);
+    // The file dialog only for Save (the drawing has no file yet), and the
+    // open dialog only when the question let the action go on.
+    QCOMPARE(chooserCalls, saved ? 1 : 0);
+    QCOMPARE(fs::exists(target), saved);
+    if (saved) QCOMPARE(ReadDxf(target).document.ModelSpace().size(), size_t(2));
+    const bool asked = std::any_of(dialogs.entries.begin(), dialogs.entries.end(),
+                                   [](const auto& e) { return e.kind == "open"; });
+    QCOMPARE(asked, action == "open" && goOn);
+    // Cancel leaves the drawing modified; every other answer leaves nothing to ask.
+    QCOMPARE(host.Document().Modified(), SaveChoice(choice) == SaveChoice::kCancel);
+  }
+
+  void unmodifiedDrawingIsDroppedWithoutAQuestion() {
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    dialogs.openAnswers = {CircleFile().string()};
+    Trigger(w, "新建");  // nothing drawn yet
+    Trigger(w, "打开");
+    QCOMPARE(host.Document().ModelSpace().size(), size_t(1));
+    QVERIFY(!host.Document().Modified());  // as it is on disk
+    Trigger(w, "新建");
+    QCOMPARE(host.Document().ModelSpace().size(), size_t(0));
+    // Drawn, then saved: nothing left to ask.
+    CadConnection cad = CadConnect(&host, false, dialogs);
+    CadLineXY(cad, 0, 0, 10, 10);
+    QVERIFY(host.Document().Modified());
+    QVERIFY(host.SaveAs(dir_ / "已保存.dxf").ok);
+    QVERIFY(!host.Document().Modified());
+    QVERIFY(host.AskToSaveChanges());
+    QVERIFY(w->close());
+    QCOMPARE(SaveQuestions(dialogs), 0);
+    QCOMPARE(host.Document().ModelSpace().size(), size_t(1));  // closing only hid it
+  }
+
+  // A file that is no drawing used to open as an empty drawing that took
+  // the file's name.
+  void openingAFileThatIsNoDrawingKeepsTheDrawing() {
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    QVERIFY(host.Open(CircleFile()).ok);
+    const QString title = w->windowTitle();
+    const fs::path notADrawing = dir_ / "表格.dxf";
+    std::ofstream(notADrawing, std::ios::binary) << "PK\x03\x04\x14\0\0\0 not a drawing";
+    dialogs.openAnswers = {notADrawing.string()};
+    Trigger(w, "打开");
+    QCOMPARE(dialogs.entries.size(), size_t(2));  // the open dialog, then the message
+    QCOMPARE(dialogs.entries[1].kind, std::string("message"));
+    QCOMPARE(dialogs.entries[1].text, std::string("不是有效的DXF文件"));
+    QCOMPARE(dialogs.entries[1].caption, std::string(kCaptionError));
+    QCOMPARE(host.Document().path, CircleFile());
+    QCOMPARE(host.Document().ModelSpace().size(), size_t(1));
+    QCOMPARE(w->windowTitle(), title);
+  }
+
+  // The file dialogs used to start in the home folder with no name.
+  void fileDialogsStartInTheResultFolderWithAName() {
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    const fs::path results = dir_ / "项目A" / "计算结果";
+    fs::path start = results;
+    host.SetStartFolder([&start] { return start; });
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    QStringList suggested;
+    w->SetSaveFileChooser([&](const QString&, const QString& path, const QString&) {
+      suggested << path;
+      return QString();  // cancelled
+    });
+    Trigger(w, "另存为");
+    Trigger(w, "导出PNG");
+    Trigger(w, "打开");
+    start = dir_;  // no project selected any more: the workspace
+    Trigger(w, "导出PDF");
+    QCOMPARE(suggested, QStringList({PathToQString(results / "图形.dxf"),
+                                     PathToQString(results / "图形.png"),
+                                     PathToQString(dir_ / "图形.pdf")}));
+    QCOMPARE(dialogs.entries.size(), size_t(1));
+    QCOMPARE(dialogs.entries[0].kind, std::string("open"));
+    QVERIFY(QString::fromStdString(dialogs.entries[0].caption)
+                .endsWith("|" + PathToQString(results)));
+    // A drawing with a file: its own folder and name.
+    QVERIFY(host.Open(CircleFile()).ok);
+    Trigger(w, "导出PDF");
+    QCOMPARE(suggested.last(), PathToQString(dir_ / "圆.pdf"));
+  }
+
+  // The readout used to change only when the mouse moved, so after opening a
+  // drawing or zooming it showed a point of the old view.
+  void coordinateReadoutFollowsLoadAndZoom() {
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    QVERIFY(host.Open(CircleFile()).ok);
+    QApplication::processEvents();
+    // The cursor is not over the drawing: the view's centre, the circle's
+    // centre (30, 40): survey X (north) 40, Y (east) 30.
+    QCOMPARE(w->CoordinatesText(), QStringLiteral("X=40.000  Y=30.000"));
+    host.ZoomCenter({1000, 2000, 0}, 50);
+    QCOMPARE(w->CoordinatesText(), QStringLiteral("X=2000.000  Y=1000.000"));
+    // The cursor in the middle of the view: the point under it after the zoom.
+    DrawingViewWidget* view = w->View();
+    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, middle, view->mapToGlobal(middle), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    Trigger(w, "缩放全图");
+    QCOMPARE(w->CoordinatesText(), QStringLiteral("X=40.000  Y=30.000"));
+  }
+
+  // The command field was capped at 220 pixels, so its text and the pick
+  // prompts beside it did not fit.
+  void commandLineShowsTheWholePrompt() {
+    RecordingDialogs dialogs;
+    QtDrawingHost host(dialogs);
+    Prepare(host);
+    DrawingWindow* w = host.Window();
+    w->resize(700, 480);
+    const QString prompt = QStringLiteral("MJ 选择闭合多段线（Esc 结束）： （未选中对象）");
+    host.Prompt(ToUtf8(prompt));
+    QApplication::processEvents();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Prompt"));
+    auto* field = w->findChild<QLineEdit*>(QStringLiteral("CommandLine"));
+    QVERIFY(label && field);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(prompt));
+    QVERIFY(field->width() >= field->fontMetrics().horizontalAdvance(field->placeholderText()));
+    QVERIFY(label->geometry().right() < field->geometry().left());  // side by side, not over each other
+    w->grab().save(QStringLiteral(QELVIX_BINARY_DIR "/drawing_prompt.png"));
   }
 };
 

@@ -5,6 +5,8 @@
 #include "cad/dxf_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -216,11 +218,15 @@ TEST_F(DxfFileTest, ReopenAddAndSaveAgainKeepsEverything) {
   // A structure window: open the plan, add its outlines, save over it.
   HeadlessDrawingHost second;
   ASSERT_TRUE(second.Open(file).ok);
+  EXPECT_FALSE(second.document.Modified());  // as it is on disk
   CadConnection cad = CadConnect(&second, false, dialogs);
   cad.document = &second.Document();
   CadSetLayer(cad, 5);
+  EXPECT_FALSE(second.document.Modified());  // layers and styles are no drawing yet
   CadPolyline(cad, {503250, 3401250, 503260, 3401250, 503260, 3401260});
+  EXPECT_TRUE(second.document.Modified());
   ASSERT_TRUE(second.SaveAs(file).ok);
+  EXPECT_FALSE(second.document.Modified());
 
   DxfReadResult again = ReadDxf(file);
   ASSERT_TRUE(again.ok);
@@ -281,6 +287,188 @@ TEST_F(DxfFileTest, ReadingBadFilesFailsCleanly) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(dir / "half.dxf", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   (void)ReadDxf(dir / "half.dxf");
+}
+
+// A drawing file around the groups of some entities.
+std::string DrawingWith(const std::string& entities) {
+  return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The x, y of the light-weight polylines of a drawing, one after the other.
+std::vector<double> PolylineCoordinates(const DrawingDocument& d) {
+  std::vector<double> out;
+  for (const auto& e : d.ModelSpace())
+    if (e.As<PolylineShape>()) {
+      const std::vector<double> c = Coordinates(e);
+      out.insert(out.end(), c.begin(), c.end());
+    }
+  return out;
+}
+
+// Reads the drawing in this (child) process with its address space limited
+// to 512 MiB more than it uses, and exits with 0 when the one light-weight
+// polyline of the file has its three vertices.
+[[noreturn]] void ReadInLittleMemory(const fs::path& file) {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_AS, &limit);
+  const DxfReadResult r = ReadDxf(file);
+  const std::vector<double> expected{0, 0, 1, 2, 3, 4};
+  std::exit(r.ok && PolylineCoordinates(r.document) == expected ? 0 : 1);
+}
+
+// dxflib allocated an entity's arrays from the counts it claims before
+// reading the items: an LWPOLYLINE claiming 2^31−1 vertices failed to read,
+// one claiming 300 million took 10 GB, and SPLINE and LEADER counts did the
+// same.
+TEST_F(DxfFileTest, ClaimedCountsAreBoundByTheItemsInTheFile) {
+  const std::string lw = "0\nLWPOLYLINE\n8\n0\n90\n3\n10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n4\n";
+  std::ofstream(dir / "spline.dxf")
+      << DrawingWith("0\nSPLINE\n8\n0\n72\n300000000\n73\n300000000\n74\n300000000\n40\n0\n"
+                     "10\n1\n20\n1\n11\n2\n21\n2\n" + lw);
+  std::ofstream(dir / "leader.dxf")
+      << DrawingWith("0\nLEADER\n8\n0\n76\n300000000\n10\n1\n20\n1\n" + lw);
+  const fs::path data = fs::path(QELVIX_SOURCE_DIR) / "tests/cad/data";
+  for (const fs::path& file : {data / "lw_huge.dxf", data / "lw_999m.dxf", dir / "spline.dxf",
+                               dir / "leader.dxf"}) {
+    SCOPED_TRACE(file.filename().string());
+    EXPECT_EXIT(ReadInLittleMemory(file), ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A vertex count that disagrees with the vertices that follow, or none at
+// all: dxflib kept only as many as claimed (or the previous polyline's
+// count), and stored a bulge that came before the first vertex in front of
+// its array.
+TEST_F(DxfFileTest, PolylineVerticesAreThoseInTheFile) {
+  const std::string vertices = "10\n1\n20\n2\n42\n0.5\n10\n3\n20\n4\n";
+  const struct {
+    const char* name;
+    std::string groups;
+  } cases[] = {
+      {"claims fewer", "90\n1\n" + vertices},
+      {"claims none", "90\n0\n" + vertices},
+      {"claims a negative number", "90\n-7\n" + vertices},
+      {"claims nothing", vertices},
+      {"claims after the vertices", vertices + "90\n1\n"},
+      {"bulge before the first vertex", "90\n0\n42\n9\n" + vertices},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "vertices.dxf";
+    std::ofstream(file) << DrawingWith("0\nLWPOLYLINE\n8\n0\n" + c.groups);
+    const DxfReadResult r = ReadDxf(file);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(PolylineCoordinates(r.document), (std::vector<double>{1, 2, 3, 4}));
+    const auto& v = r.document.ModelSpace()[0].As<PolylineShape>()->vertices;
+    EXPECT_EQ(v[0].bulge, 0.5);
+    EXPECT_EQ(v[1].bulge, 0);
+  }
+}
+
+// A hatch arc from 1e300° back to 0° hung the reader (it added 2π to the
+// sweep until it was positive); a layer colour of −2^31 overflowed its
+// absolute value.
+TEST_F(DxfFileTest, HostileAnglesAndColoursAreRead) {
+  const fs::path file = dir / "hostile.dxf";
+  std::ofstream(file) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOFF\n70\n0\n62\n"
+                         "-2147483648\n0\nENDTAB\n0\nENDSEC\n"
+                      << DrawingWith(
+                             "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n3\n"
+                             "72\n1\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                             "72\n2\n10\n10\n20\n5\n40\n5\n50\n1e300\n51\n0\n73\n1\n"
+                             "72\n1\n10\n10\n20\n10\n11\n0\n21\n0\n97\n0\n");
+  const DxfReadResult r = ReadDxf(file);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.document.ModelSpace().size(), 1u);
+  EXPECT_TRUE(r.document.ModelSpace()[0].As<HatchShape>());
+  ASSERT_NE(r.document.FindLayer("OFF"), nullptr);
+  EXPECT_EQ(r.document.FindLayer("OFF")->color, 7);
+  EXPECT_FALSE(r.document.FindLayer("OFF")->on);
+}
+
+// Any file used to read as an empty drawing, which then took the file's
+// name; saving it would have overwritten the file.
+TEST_F(DxfFileTest, FilesThatAreNoDrawingAreRefusedAndTheDrawingKept) {
+  HeadlessDrawingHost host;
+  host.document.Add(CircleShape{{30, 40, 0}, 5});
+  const fs::path current = dir / "current.dxf";
+  ASSERT_TRUE(host.SaveAs(current).ok);
+  std::ifstream in(current, std::ios::binary);
+  const std::string drawing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  std::mt19937 random(7);
+  std::string noise(4096, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const fs::path book = dir / "book.xlsx";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c 'import openpyxl; openpyxl.Workbook().save(\"" +
+                         book.string() + "\")'")
+                            .c_str()),
+            0);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"random bytes", noise},
+      {"text", "桩号,X,Y\r\nK0+000,100,200\r\n"},
+      {"numbers only", "0\n1\n2\n3\n"},
+      {"no section", "0\nLINE\n10\n1\n0\nEOF\n"},
+      {"cut short", drawing.substr(0, drawing.size() / 2)},
+      {"group code not a number", DrawingWith("0\nLINE\nx\n1\n")},
+  };
+  std::vector<fs::path> files = {book};
+  for (const auto& c : cases) {
+    files.push_back(dir / (std::string(c.name) + ".dxf"));
+    std::ofstream(files.back(), std::ios::binary) << c.bytes;
+  }
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    const DxfReadResult r = ReadDxf(file);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "不是有效的DXF文件");
+    const DrawingFileResult opened = host.Open(file);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.error, "不是有效的DXF文件");
+    EXPECT_EQ(host.document.path, current);
+    EXPECT_EQ(host.document.ModelSpace().size(), 1u);
+  }
+}
+
+// The smallest drawings of this program and of ezdxf, one line each, and
+// a text longer than dxflib's line buffer (it is cut to the buffer).
+TEST_F(DxfFileTest, SmallDrawingsAreRead) {
+  DrawingDocument ours;
+  ours.Add(LineShape{{0, 0, 0}, {1, 2, 0}});
+  ASSERT_TRUE(WriteDxf(ours, dir / "ours.dxf").ok);
+  for (const char* version : {"R12", "R2000", "R2018"}) {
+    const std::string command = "/usr/bin/python3 -c 'import ezdxf; d = ezdxf.new(\"" +
+                                std::string(version) +
+                                "\"); d.modelspace().add_line((0, 0), (1, 2)); d.saveas(\"" +
+                                (dir / (std::string(version) + ".dxf")).string() + "\")'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::ofstream(dir / "bare.dxf") << DrawingWith("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n2\n");
+  for (const char* name : {"ours.dxf", "R12.dxf", "R2000.dxf", "R2018.dxf", "bare.dxf"}) {
+    SCOPED_TRACE(name);
+    const DxfReadResult r = ReadDxf(dir / name);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.document.ModelSpace().size(), 1u);
+    const LineShape* line = r.document.ModelSpace()[0].As<LineShape>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->end.y, 2);
+    EXPECT_EQ(r.document.path, dir / name);
+  }
+  std::ofstream(dir / "long.dxf")
+      << DrawingWith("0\nTEXT\n8\n0\n1\n" + std::string(3000, 'x') + "\n40\n2.5\n0\nPOINT\n8\n0\n");
+  const DxfReadResult r = ReadDxf(dir / "long.dxf");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.document.ModelSpace().size(), 2u);
+  ASSERT_TRUE(r.document.ModelSpace()[0].As<TextShape>());
+  EXPECT_EQ(r.document.ModelSpace()[0].As<TextShape>()->text, std::string(1023, 'x'));
 }
 
 TEST_F(DxfFileTest, ReadsADrawingOfAnotherProgram) {
