@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -621,10 +622,15 @@ bool EndsWithEof(const std::filesystem::path& file) {
 // codes 72, 73 and 74 and a LEADER's vertices from code 76 before any of them
 // is read, it keeps the previous entity's arrays when a count is missing, and
 // it stores an LWPOLYLINE bulge (42) in front of its array when no vertex has
-// come yet. So the file is split into its groups here first and handed to
-// dxflib as a clean stream: each such count becomes the number of items that
-// follow in the entity, a bulge before the first vertex is dropped, and every
-// line fits dxflib's line buffer.
+// come yet. Its HATCH edges start uninitialised: an arc edge keeps whatever
+// the memory held for the fields the file leaves out, and the edge type is
+// unset after each boundary path begins or is taken from a 72 that follows
+// the vertices of a polyline boundary. So the file is split into its groups
+// here first and handed to dxflib as a clean stream: each such count becomes
+// the number of items that follow in the entity, a bulge before the first
+// vertex is dropped, a hatch edge type is set wherever dxflib leaves it unset
+// (0, no edge), an arc edge starts from zeros, and every line fits dxflib's
+// line buffer.
 
 constexpr char kNotADxfFile[] = "不是有效的DXF文件";
 
@@ -684,6 +690,24 @@ void AppendGroup(std::string& out, int code, std::string_view value) {
   out += '\n';
 }
 
+// An integer value as dxflib reads it.
+int DxflibInt(std::string_view value) {
+  const std::string text(value);
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// Appends a group of a HATCH; boundaryFlags is the last 92 so far (bit 2: a
+// polyline boundary, whose 72 only says whether bulges follow).
+void AppendHatchGroup(std::string& out, const DxfGroup& g, int& boundaryFlags) {
+  if (g.code == 92) boundaryFlags = DxflibInt(g.value);
+  const bool polyline = (boundaryFlags & 2) != 0;
+  AppendGroup(out, g.code, g.code == 72 && polyline ? "0" : g.value);
+  if (g.code == 92 || g.code == 93) AppendGroup(out, 72, "0");  // a path begins
+  const bool edgeType = g.code == 72 || g.code == 78 || g.code == 98;
+  if (edgeType && !polyline && DxflibInt(g.value) == 2)
+    for (int code : {10, 20, 40, 50, 51}) AppendGroup(out, code, "0");  // an arc edge
+}
+
 // Appends one object's groups with its counts made true; false when a count
 // is beyond what dxflib can hold.
 bool AppendObject(std::string& out, std::span<const DxfGroup> groups) {
@@ -699,14 +723,20 @@ bool AppendObject(std::string& out, std::span<const DxfGroup> groups) {
     AppendGroup(out, c.countCode, std::to_string(n));
   }
   const bool lwPolyline = head.value == "LWPOLYLINE";
+  const bool hatch = head.value == "HATCH";
+  if (hatch) AppendGroup(out, 72, "0");
   bool vertexSeen = false;
+  int boundaryFlags = 0;
   for (const DxfGroup& g : body) {
     const bool isCount = std::any_of(counts.begin(), counts.end(),
                                      [&](const CountedItems& c) { return c.countCode == g.code; });
     if (isCount) continue;
     if (lwPolyline && g.code == 42 && !vertexSeen) continue;
     vertexSeen = vertexSeen || g.code == 10;
-    AppendGroup(out, g.code, g.value);
+    if (hatch)
+      AppendHatchGroup(out, g, boundaryFlags);
+    else
+      AppendGroup(out, g.code, g.value);
   }
   return true;
 }

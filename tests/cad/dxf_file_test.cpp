@@ -370,9 +370,10 @@ TEST_F(DxfFileTest, PolylineVerticesAreThoseInTheFile) {
 }
 
 // A hatch arc from 1e300° back to 0° hung the reader (it added 2π to the
-// sweep until it was positive); a layer colour of −2^31 overflowed its
-// absolute value.
-TEST_F(DxfFileTest, HostileAnglesAndColoursAreRead) {
+// sweep until it was positive); a 72 after the vertices of a polyline
+// boundary made them an arc of uninitialised centre, radius and direction;
+// a layer colour of −2^31 overflowed its absolute value.
+TEST_F(DxfFileTest, HostileAnglesEdgesAndColoursAreRead) {
   const fs::path file = dir / "hostile.dxf";
   std::ofstream(file) << "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOFF\n70\n0\n62\n"
                          "-2147483648\n0\nENDTAB\n0\nENDSEC\n"
@@ -380,11 +381,18 @@ TEST_F(DxfFileTest, HostileAnglesAndColoursAreRead) {
                              "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n3\n"
                              "72\n1\n10\n0\n20\n0\n11\n10\n21\n0\n"
                              "72\n2\n10\n10\n20\n5\n40\n5\n50\n1e300\n51\n0\n73\n1\n"
-                             "72\n1\n10\n10\n20\n10\n11\n0\n21\n0\n97\n0\n");
+                             "72\n1\n10\n10\n20\n10\n11\n0\n21\n0\n97\n0\n"
+                             "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n2\n73\n1\n93\n3\n"
+                             "10\n0\n20\n0\n10\n4\n20\n0\n10\n4\n20\n3\n72\n2\n97\n0\n");
   const DxfReadResult r = ReadDxf(file);
   ASSERT_TRUE(r.ok) << r.error;
-  ASSERT_EQ(r.document.ModelSpace().size(), 1u);
+  ASSERT_EQ(r.document.ModelSpace().size(), 2u);
   EXPECT_TRUE(r.document.ModelSpace()[0].As<HatchShape>());
+  ASSERT_TRUE(r.document.ModelSpace()[1].As<HatchShape>());
+  const std::vector<DrawingPoint>& loop = r.document.ModelSpace()[1].As<HatchShape>()->outerLoop;
+  ASSERT_EQ(loop.size(), 3u);
+  EXPECT_EQ(loop[2].x, 4);
+  EXPECT_EQ(loop[2].y, 3);
   ASSERT_NE(r.document.FindLayer("OFF"), nullptr);
   EXPECT_EQ(r.document.FindLayer("OFF")->color, 7);
   EXPECT_FALSE(r.document.FindLayer("OFF")->on);
