@@ -1,4 +1,4 @@
-// The line-element editor's work on its grid (window 平曲线, Part 3.2): the
+// The line-element editor's work on its grid (window 平曲线): the
 // file "平曲线参数.txt" read into grid texts and written back from them, and
 // the derivations the editor offers: the following elements from the
 // previous ones ("计算" and the double-click under "自动计算线元"), an end
@@ -12,7 +12,7 @@
 // by its numeric value (Val: a non-numeric text reads as 0), as the window
 // does; a cell holding only blanks counts as empty. The header row holds no
 // values: row 0 reads as empty everywhere. Messages go to the Dialogs with
-// the texts and captions of Part 3.2. Writes to rows beyond the grid append
+// the window's own texts and captions. Writes to rows beyond the grid append
 // the rows needed, so that no computed value is lost.
 //
 // Units: chainages, coordinates, lengths and radii in metres (X the
@@ -49,7 +49,7 @@ inline constexpr int kLineElementGridCols = 8;  // with the row-number column
 // The column titles, column 0 ("序号") first.
 extern const char* const kLineElementColumnTitles[kLineElementGridCols];
 
-// Messages of the window (Part 3.2). Saving confirms with
+// Messages of the window. Saving confirms with
 // kParametersSavedText, the closing question has the caption
 // kSaveChangesCaption (params/parameter_grid_rows.h).
 inline constexpr const char* kLineElementSaveQuestion = "是否保存修改后的【平曲线数据】？";
@@ -141,7 +141,7 @@ enum class SpiralRadiusKind { kSmall = 1, kLarge = 2 };
 bool ComputeMissingRadius(GridCells& cells, int row, std::string_view parameterAText,
                           SpiralRadiusKind kind, Dialogs& dialogs);
 
-// What "计算起点角" (Command9) puts into the clothoid tool 揪心 (Part 7.2):
+// What "计算起点角" (Command9) puts into the clothoid tool 揪心:
 // row 1's start point and radii, row 2's start point, row 1's length. An
 // empty cell gives an empty field, so that the tool's own check reports it.
 struct ClothoidToolFields {
@@ -165,7 +165,7 @@ struct ChordAzimuthResult {
 // "起点FWJ" (right-click item 起角) on rows firstRow … lastRow: the start
 // azimuth of each element and of the next row from the chord between the
 // row's start point and the next row's start point, for arcs, clothoids and
-// straights, with the checks and messages of Part 3.2. Rows lacking data
+// straights, with the window's checks and messages. Rows lacking data
 // are passed over.
 ChordAzimuthResult ComputeStartAzimuthsFromChords(GridCells& cells, int firstRow, int lastRow,
                                                   Dialogs& dialogs);

@@ -1,5 +1,5 @@
 // The window 平曲线 (caption "【Qelvix】--平曲线参数编辑"): the line-element
-// editor of Part 3.2. It edits "平曲线参数.txt" of the project that was
+// editor. It edits "平曲线参数.txt" of the project that was
 // current when it opened, in an EditableGrid `Grid1`, and offers the
 // derivations of params/line_element_editing.h through its buttons, the
 // double-click under "自动计算线元" and the right-click item "起点FWJ". It

@@ -1,4 +1,4 @@
-// The line-element editor's grid work (Part 3.2): the file read into the
+// The line-element editor's grid work: the file read into the
 // grid and written back, and the derivations.
 //
 // Reference values (computed independently in Python, float64):
@@ -96,7 +96,7 @@ TEST(LineElementFile, SampleProjectRoundTripsByteForByte) {
   EXPECT_EQ(saved.text, text);
 }
 
-TEST(LineElementFile, SaveWritesTheFormatOfPart22) {
+TEST(LineElementFile, SaveWritesTheAlignmentFileFormat) {
   MemoryGridCells cells = Grid({{"0", "100", "1000", "2000", "90", "0", "1234.1234567"},
                                 {"100", "300.25", "1000.5", "2100.00001", "90.30", "1e3", "-650.0"},
                                 {"300", "", "1", "2", "3", "4", "5"},  // incomplete: left out
@@ -196,7 +196,6 @@ TEST(LineElementFile, ExtremeValuesRoundTrip) {
 // --- "计算" -------------------------------------------------------------------
 
 TEST(ComputeFollowingElements, FillsTheNextRowFromTheEndPoint) {
-  // Part 3.2, edge case 1.
   RecordingDialogs dialogs;
   MemoryGridCells cells = Grid({{"0", "100", "1000", "2000", "90", "0", "0"},
                                 {"", "300", "", "", "", "0", "500"}});
@@ -362,7 +361,7 @@ TEST(ComputeEndChainage, MissingDataIsReported) {
 
 TEST(ComputeMissingRadius, SmallAndLargeRadius) {
   RecordingDialogs dialogs;
-  // Part 3.2, edge case 3: 300·22500/(22500 + 22500) = 150.
+  // 300·22500/(22500 + 22500) = 150.
   MemoryGridCells cells = Grid({{"0", "75", "", "", "", "", "300"}});
   EXPECT_TRUE(ComputeMissingRadius(cells, 1, "150", SpiralRadiusKind::kSmall, dialogs));
   EXPECT_EQ(cells.Text(1, 6), "150");
@@ -580,7 +579,7 @@ TEST(PolylineImport, VerticesOfPolylinesOnly) {
 }
 
 TEST(PolylineImport, AChainOfStraightsFromText2) {
-  // Part 3.2, edge case 5: three vertices, Text2 = 1000, an empty grid.
+  // Three vertices, Text2 = 1000, an empty grid.
   MemoryGridCells cells(2, kLineElementGridCols);
   const std::vector<int> rows = ImportPolylineAsStraights(
       cells, {{1000, 2000}, {1040, 2030}, {1100, 2030}}, "1000");

@@ -1,4 +1,4 @@
-// The line-element editor 平曲线 (Part 3.2) offscreen: loading and saving
+// The line-element editor 平曲线 offscreen: loading and saving
 // "平曲线参数.txt" byte for byte, a refused cell, the double-click
 // derivation, the buttons, the right-click item "起点FWJ" with its messages,
 // "提取PL平曲线" through a headless drawing host, the hand-over to 揪心 and
