@@ -35,7 +35,8 @@ class ProjectEngine {
   ProfileResult ProfileElevation(double chainage) const;
   TemplateEvaluation TemplateElevation(double chainage, double offset) const;
   // Starts also from LastChainage when keepStart is set ("K拟上"); sets
-  // LastChainage to the chainage found when the point is reproduced. With
+  // LastChainage to the chainage of the final check, whether or not the
+  // point is reproduced (that check is an evaluation within the table). With
   // an empty table it shows the missing-line-element message (at most once
   // per engine, as EvaluateAlignment).
   InverseResult InverseProject(double x, double y, bool keepStart);
@@ -49,7 +50,16 @@ class ProjectEngine {
   TransitionModes Modes() const { return modes_; }
 
   // LastChainage: the chainage of the last evaluation within the table.
-  std::optional<double> lastChainage;
+  // An engine keeps its own until ShareLastChainage points it at a slot
+  // that outlives it (the session's), so that "K拟上" in one action starts
+  // from where the previous action of any window ended. Copies of an engine
+  // share the slot they were given.
+  std::optional<double> LastChainage() const { return *lastChainage_; }
+  void SetLastChainage(std::optional<double> chainage) { *lastChainage_ = chainage; }
+  void ShareLastChainage(std::optional<double>* slot) { lastChainage_ = slot ? slot : &own_; }
+
+  ProjectEngine(const ProjectEngine& other);
+  ProjectEngine& operator=(const ProjectEngine& other);
 
  private:
   ElementTable table_;
@@ -59,6 +69,8 @@ class ProjectEngine {
   Dialogs* dialogs_;
   bool emptyTableShown_ = false;
   mutable std::shared_ptr<const AlignmentSamples> samples_;
+  std::optional<double> own_;
+  std::optional<double>* lastChainage_ = &own_;
 
   void NoteEmptyTable();
 };

@@ -335,15 +335,43 @@ TEST(InverseProjectTest, EngineKeepsLastChainage) {
   ProjectEngine engine(Hairpin(), Profile{}, TemplateTables{}, {}, nullptr);
   const LineElement& back = engine.Elements().rows[4];
   const double farFoot = back.startChainage + (back.startX - 10060);
-  engine.lastChainage = farFoot;
+  engine.SetLastChainage(farFoot);
   InverseResult r = engine.InverseProject(10060, (20000 + back.startY) / 2, true);
   EXPECT_NEAR(r.chainage, farFoot, 2 * kMm);
-  ASSERT_TRUE(engine.lastChainage.has_value());
-  EXPECT_DOUBLE_EQ(*engine.lastChainage, r.chainage);
-  // A point with no foot leaves LastChainage as it was.
+  ASSERT_TRUE(engine.LastChainage().has_value());
+  EXPECT_DOUBLE_EQ(*engine.LastChainage(), r.chainage);
+  // A point with no foot is checked at the end it was held to: that check
+  // is an evaluation within the table and sets LastChainage too.
   r = engine.InverseProject(5000, 5000, true);
   EXPECT_TRUE(r.inverseFailed);
-  EXPECT_NEAR(*engine.lastChainage, farFoot, 2 * kMm);
+  ASSERT_TRUE(engine.LastChainage().has_value());
+  EXPECT_DOUBLE_EQ(*engine.LastChainage(), r.chainage);
+}
+
+// LastChainage lives in a slot shared by the engines of successive actions:
+// a forward evaluation at K0+055 in one engine makes the next engine's
+// "K拟上" projection of a point halfway between the hairpin's straights
+// keep the foot near K0+060 (both feet are equally near).
+TEST(InverseProjectTest, SharedLastChainageCarriesAcrossEngines) {
+  std::optional<double> sessionSlot;
+  const ElementTable road = Hairpin();
+  const double y = (20000 + road.rows[4].startY) / 2;
+  {
+    ProjectEngine forward(road, Profile{}, TemplateTables{}, {}, nullptr);
+    forward.ShareLastChainage(&sessionSlot);
+    forward.EvaluateAlignment(55, 0, 90);
+    ProjectEngine copy = forward;  // copies keep the shared slot
+    EXPECT_EQ(copy.LastChainage(), sessionSlot);
+  }
+  ASSERT_TRUE(sessionSlot.has_value());
+  EXPECT_DOUBLE_EQ(*sessionSlot, 55);
+  ProjectEngine inverse(road, Profile{}, TemplateTables{}, {}, nullptr);
+  inverse.ShareLastChainage(&sessionSlot);
+  EXPECT_NEAR(inverse.InverseProject(10060, y, true).chainage, 60, 2 * kMm);
+  EXPECT_NEAR(*sessionSlot, 60, 2 * kMm);
+  // An engine of its own starts empty and keeps the other foot.
+  ProjectEngine alone(road, Profile{}, TemplateTables{}, {}, nullptr);
+  EXPECT_GT(std::abs(alone.InverseProject(10060, y, true).chainage - 60), 1.0);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(ProjectEngineTest, EmptyTableMessageOncePerAction) {
       EXPECT_EQ(r.alignmentText[1], kOut);
     }
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(engine.InverseProject(10, 20, false).inverseFailed);
-    EXPECT_FALSE(engine.lastChainage.has_value());
+    EXPECT_FALSE(engine.LastChainage().has_value());
   }
   ASSERT_EQ(dialogs.entries.size(), 1u);
   EXPECT_EQ(dialogs.entries[0].kind, "message");
@@ -107,10 +107,10 @@ TEST(ProjectEngineTest, LastChainage) {
   RecordingDialogs dialogs;
   ProjectEngine engine(dir.Path(), {}, &dialogs);
   engine.EvaluateAlignment(123.4, 0, 90);
-  ASSERT_TRUE(engine.lastChainage.has_value());
-  EXPECT_EQ(*engine.lastChainage, 123.4);
+  ASSERT_TRUE(engine.LastChainage().has_value());
+  EXPECT_EQ(*engine.LastChainage(), 123.4);
   engine.EvaluateAlignment(2000, 0, 90);
-  EXPECT_EQ(*engine.lastChainage, 123.4);
+  EXPECT_EQ(*engine.LastChainage(), 123.4);
   EXPECT_TRUE(dialogs.entries.empty());
 }
 
