@@ -219,6 +219,9 @@ int main(int argc, char** argv) {
   WindowFactory factory;
   AddSiteToolWindows(factory);
   AddParameterWindows(factory);
+  AddStakeoutWindows(factory);
+  AddDrawingWindows(factory);
+  AddStructureWindows(factory);
 
   MainWindow window(context, factory);
   qtDialogs.SetFallbackParent(&window);

@@ -39,5 +39,8 @@ class WindowFactory {
 // implemented in that subsystem's qt_*_windows.cpp and called by main().
 void AddSiteToolWindows(WindowFactory& factory);   // src/tools/qt_site_tool_windows.cpp
 void AddParameterWindows(WindowFactory& factory);  // src/params/qt_parameter_windows.cpp
+void AddStakeoutWindows(WindowFactory& factory);   // src/stakeout/qt_stakeout_windows.cpp
+void AddDrawingWindows(WindowFactory& factory);    // src/drawing/qt_drawing_windows.cpp
+void AddStructureWindows(WindowFactory& factory);  // src/structures/qt_structure_windows.cpp
 
 }  // namespace qelvix

@@ -27,6 +27,7 @@ struct Session {
     return workspace.ParameterFolder(currentProject);
   }
   std::filesystem::path ResultFolder() const { return workspace.ResultFolder(currentProject); }
+  std::filesystem::path PlanDrawingPath() const { return workspace.PlanDrawingPath(currentProject); }
 };
 
 }  // namespace qelvix

@@ -169,6 +169,10 @@ fs::path Workspace::ResultFolder(const std::string& name) const {
   return ProjectFolder(name) / kResultFolderName;
 }
 
+fs::path Workspace::ResultDrawingPath(const std::string& name, const std::string& kind) const {
+  return ResultFolder(name) / (kind + "【" + name + "】.dxf");
+}
+
 std::vector<std::string> Workspace::ProjectNames() const {
   std::vector<std::string> names;
   for (auto& line : SplitLines(ReadTextFile(ProjectListPath()))) {

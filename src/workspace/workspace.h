@@ -37,6 +37,14 @@ class Workspace {
   std::filesystem::path ProjectFolder(const std::string& name) const;
   std::filesystem::path ParameterFolder(const std::string& name) const;  // …/参数文件
   std::filesystem::path ResultFolder(const std::string& name) const;     // …/计算结果
+  // The project's result drawings, "<kind>【<project>】.dxf" in its result
+  // folder (drawings are kept as DXF; a name given as ".dwg" is written as
+  // ".dxf"): the plan ("平面图"), the cross-sections ("横断面图") and the
+  // pavement cross-sections ("横断路面图").
+  std::filesystem::path ResultDrawingPath(const std::string& name, const std::string& kind) const;
+  std::filesystem::path PlanDrawingPath(const std::string& name) const {
+    return ResultDrawingPath(name, "平面图");
+  }
 
   // The project list in file order (blank lines skipped).
   std::vector<std::string> ProjectNames() const;
