@@ -108,6 +108,35 @@ def crossfall_tables():
 CHAIN_BREAKS = [(1800.0, 1780.0)]
 
 
+# Surveyed cross-sections (window 横断面图): twelve centre stakes every 20 m
+# on the straight grade of 2 % before the first vertical curve (two sheets),
+# each with ground points from 20 m left to 20 m right. The ground falls
+# 3 % to the right, with a gentle swell along the road, and lies 0.8 to 2 m
+# below the design level (fill).
+SECTION_STAKES = [100.0 + 20.0 * i for i in range(12)]
+SECTION_OFFSETS = (-20.0, -15.0, -10.75, -6.0, -2.0, 0.0, 2.0, 6.0, 10.75, 15.0, 20.0)
+
+
+def design_elevation(chainage):
+    assert chainage <= 390.0  # before the tangent point of the curve at K0+600
+    return 125.0 + 0.02 * chainage
+
+
+def ground_elevation(chainage, offset):
+    swell = 0.6 * math.sin(chainage / 37.0)
+    return design_elevation(chainage) - 1.4 + swell - 0.03 * offset + 0.15 * math.cos(offset / 3.0)
+
+
+def section_stake_lines():
+    return [f"{k:.3f},{ground_elevation(k, 0.0):.3f},{plain(round(design_elevation(k), 3))}"
+            for k in SECTION_STAKES]
+
+
+def section_point_lines():
+    return [f"{k:.3f},{d:.3f},{plain(round(ground_elevation(k, d), 3))}"
+            for k in SECTION_STAKES for d in SECTION_OFFSETS]
+
+
 def curvature(radius):
     return 0.0 if radius == 0 else 1.0 / radius
 
@@ -228,6 +257,8 @@ def main():
     write_text(os.path.join(params, "右横.txt"), crossfall_lines(right))
     write_text(os.path.join(params, "断链参数.txt"),
                [f"{a:.3f},{b:.3f}" for a, b in CHAIN_BREAKS])
+    write_text(os.path.join(params, "横断面中桩.csv"), section_stake_lines())
+    write_text(os.path.join(params, "横断面点.csv"), section_point_lines())
 
 
 if __name__ == "__main__":

@@ -39,6 +39,17 @@ constexpr const char* kUsage =
     "  template          chainage[,offset]          -> elevation and crossfall at the offset\n"
     "  plot, export-xlsx, import-xlsx, export-hintcad  (see README)\n"
     "  ip-table, ip-to-elements [--force]              (see README)\n"
+    "  plan --output F.dxf [--half-width W] [--labels H] [--km H] [--hundred H]\n"
+    "       [--ten] [--ip] [--table]   the plan drawing (see README)\n"
+    "  cross-sections --output F.dxf   the cross-section sheets (see README)\n"
+    "  subgrade, change-points, pavement-sections --from PQ --to PZ ...  (see README)\n"
+    "  stake-table       chainage,offset,angle      -> the 正算 grid after 计算 (see README)\n"
+    "  ground-lines --stakes F --points F (--hintcad|--daoce)  (no project; see README)\n"
+    "  structure, structure-single FIELD=TEXT... [--save] [--draw F.dxf]  (see README)\n"
+    "  bridge FIELD=TEXT... [--save] [--draw F.dxf]; bearings FIELD=TEXT... --draw F.dxf  (see README)\n"
+    "  level-intersection Text1=X0 ... Text11=L2 [--draw F.dxf] [--table F.xlsx]  (see README)\n"
+    "  import-landxml FILE [--alignment NAME] [--force]  (see README)\n"
+    "  export-landxml FILE                               (see README)\n"
     "\n"
     "exit status: 0 ok, 1 some input lines were bad, the core reported an error or the output\n"
     "             could not be written, 2 usage error or missing project\n";
@@ -144,8 +155,15 @@ int RunCommand(const std::vector<std::string>& args, const std::string& executab
     return kCliExitUsage;
   }
   static const char* const kCommands[] = {"range",  "forward", "inverse",     "profile",
-                                          "template", "plot",  "export-xlsx", "import-xlsx",
-                                          "export-hintcad", "ip-table", "ip-to-elements"};
+                                          "subgrade", "change-points", "pavement-sections",
+                                          "template", "plot", "plan",  "export-xlsx", "import-xlsx",
+                                          "structure", "structure-single",
+                                          "bridge", "bearings",
+                                          "ground-lines", "stake-table",
+                                          "cross-sections",
+                                          "level-intersection",
+                                          "export-hintcad", "ip-table", "ip-to-elements",
+                                          "import-landxml", "export-landxml"};
   bool known = false;
   for (const char* c : kCommands) known = known || command == c;
   if (!known) {
@@ -166,11 +184,25 @@ int RunCommand(const std::vector<std::string>& args, const std::string& executab
   }
 
   if (command == "plot") return CliPlot(options, streams);
+  if (command == "plan") return CliPlan(options, streams);
+  if (command == "cross-sections") return CliCrossSections(options, streams);
+  if (command == "stake-table") return CliStakeTable(options, streams);
+  if (command == "ground-lines") return CliGroundLines(options, streams);
   if (command == "ip-table") return CliIpTable(options, streams);
   if (command == "ip-to-elements") return CliIpToElements(options, streams);
   if (command == "export-hintcad") return CliExportHintCad(options, streams);
   if (command == "export-xlsx") return CliExportXlsx(options, streams);
   if (command == "import-xlsx") return CliImportXlsx(options, streams);
+  if (command == "subgrade") return CliSubgrade(options, streams);
+  if (command == "change-points") return CliChangePoints(options, streams);
+  if (command == "pavement-sections") return CliPavementSections(options, streams);
+  if (command == "structure") return CliStructure(options, streams);
+  if (command == "structure-single") return CliStructureSingle(options, streams);
+  if (command == "bridge") return CliBridge(options, streams);
+  if (command == "bearings") return CliBearings(options, streams);
+  if (command == "level-intersection") return CliLevelIntersection(options, streams);
+  if (command == "import-landxml") return CliImportLandXml(options, streams);
+  if (command == "export-landxml") return CliExportLandXml(options, streams);
 
   bool keepStart = false;
   for (const std::string& a : options.rest) {
@@ -197,15 +229,8 @@ int RunCommand(const std::vector<std::string>& args, const std::string& executab
 
   std::istringstream fileText;
   std::istream* in = &streams.in;
-  if (command != "range" && !options.input.empty() && options.input != "-") {
-    std::optional<std::string> text = ReadCliInputFile(fs::path(options.input));
-    if (!text) {
-      streams.err << "qelvix-cli: cannot read input file \"" << options.input << "\"\n";
-      return kCliExitUsage;
-    }
-    fileText.str(std::move(*text));
-    in = &fileText;
-  }
+  if (command != "range") in = OpenCliInput(options, streams.in, streams.err, fileText);
+  if (!in) return kCliExitUsage;
 
   // One engine for the whole run: the parameter files are read once.
   ProjectEngine engine(workspace.ParameterFolder(options.project),

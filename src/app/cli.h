@@ -33,10 +33,25 @@ int RunCli(const std::vector<std::string>& args, const std::string& executableFo
 
 // Subcommands that live in their own files.
 int CliPlot(const CliOptions& options, CliStreams streams);        // plot (cli_plot.cpp)
+int CliPlan(const CliOptions& options, CliStreams streams);        // plan (cli_plan.cpp)
+int CliCrossSections(const CliOptions& options, CliStreams streams);  // cli_cross_sections.cpp
 int CliIpTable(const CliOptions& options, CliStreams streams);       // ip-table (cli_ip.cpp)
 int CliIpToElements(const CliOptions& options, CliStreams streams);  // ip-to-elements (cli_ip.cpp)
 int CliExportHintCad(const CliOptions& options, CliStreams streams);  // cli_hintcad.cpp
 int CliExportXlsx(const CliOptions& options, CliStreams streams);  // export-xlsx (cli_xlsx.cpp)
 int CliImportXlsx(const CliOptions& options, CliStreams streams);  // import-xlsx (cli_xlsx.cpp)
+// subgrade, change-points, pavement-sections (cli_subgrade.cpp)
+int CliSubgrade(const CliOptions& options, CliStreams streams);
+int CliChangePoints(const CliOptions& options, CliStreams streams);
+int CliPavementSections(const CliOptions& options, CliStreams streams);
+int CliStakeTable(const CliOptions& options, CliStreams streams);  // stake-table (cli_stake_table.cpp)
+int CliGroundLines(const CliOptions& options, CliStreams streams);  // cli_ground_lines.cpp
+int CliStructure(const CliOptions& options, CliStreams streams);  // structure (cli_structure.cpp)
+int CliStructureSingle(const CliOptions& options, CliStreams streams);  // cli_structure.cpp
+int CliBridge(const CliOptions& options, CliStreams streams);    // bridge (cli_bridge.cpp)
+int CliBearings(const CliOptions& options, CliStreams streams);  // bearings (cli_bridge.cpp)
+int CliLevelIntersection(const CliOptions& options, CliStreams streams);  // cli_level_intersection.cpp
+int CliImportLandXml(const CliOptions& options, CliStreams streams);  // import-landxml (cli_landxml.cpp)
+int CliExportLandXml(const CliOptions& options, CliStreams streams);  // export-landxml (cli_landxml.cpp)
 
 }  // namespace qelvix

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "base/chainage_text.h"
+#include "cad/drawing_host.h"
+#include "files/temporary_sibling.h"
 #include "files/text_file.h"
 #include "files/utf8.h"
 #include "workspace/workspace.h"
@@ -108,6 +110,54 @@ std::optional<std::string> ReadCliInputFile(const std::filesystem::path& path) {
   bytes << file.rdbuf();
   if (file.bad()) return std::nullopt;
   return InputAsUtf8(std::move(bytes).str());
+}
+
+std::istream* OpenCliInput(const CliOptions& options, std::istream& standardInput,
+                           std::ostream& err, std::istringstream& holder) {
+  if (options.input.empty() || options.input == "-") return &standardInput;
+  std::optional<std::string> text = ReadCliInputFile(options.input);
+  if (!text) {
+    err << "qelvix-cli: cannot read input file \"" << options.input << "\"\n";
+    return nullptr;
+  }
+  holder.str(std::move(*text));
+  return &holder;
+}
+
+std::optional<std::string> CliOutputProblem(const std::string& path) {
+  const OutputTarget target = ResolveOutputTarget(path);
+  if (target.kind == OutputTargetKind::kRefused)
+    return "cannot write \"" + path + "\": " + target.problem;
+  return std::nullopt;
+}
+
+bool CliOutputAllowed(std::string_view command, const std::string& path, std::ostream& err) {
+  if (path == "-") return true;
+  const std::optional<std::string> problem = CliOutputProblem(path);
+  if (!problem) return true;
+  err << "qelvix-cli: " << command << ": " << *problem << '\n';
+  return false;
+}
+
+int SaveCliDrawing(HeadlessDrawingHost& host, std::string_view command, const std::string& path,
+                   CliStreams streams) {
+  DrawingFileResult saved;
+  if (path == "-") {
+    const auto bytes =
+        WriteThroughScratchFile("drawing.dxf", [&](const std::filesystem::path& file) {
+          saved = host.SaveAs(file);
+          return saved.ok;
+        });
+    if (bytes)
+      streams.out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    else if (saved.ok)
+      saved = {false, "cannot write the drawing"};
+  } else {
+    saved = host.SaveAs(path);
+  }
+  if (saved.ok) return kCliExitOk;
+  streams.err << "qelvix-cli: " << command << ": " << saved.error << '\n';
+  return kCliExitFailed;
 }
 
 std::string QuoteForMessage(std::string_view line) {

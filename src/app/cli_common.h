@@ -17,6 +17,7 @@
 namespace qelvix {
 
 class ProjectEngine;
+class HeadlessDrawingHost;
 
 inline constexpr int kCliExitOk = 0;
 inline constexpr int kCliExitFailed = 1;  // bad input lines, a failed step, a core error
@@ -47,6 +48,28 @@ std::string InputAsUtf8(std::string bytes);
 // The whole input file as UTF-8 (see InputAsUtf8); nullopt when it cannot be
 // read or is a folder.
 std::optional<std::string> ReadCliInputFile(const std::filesystem::path& path);
+
+// The stream the input lines come from: standard input, or the whole of
+// options.input read into holder. nullptr after a message on err when the
+// file cannot be read.
+std::istream* OpenCliInput(const CliOptions& options, std::istream& standardInput,
+                           std::ostream& err, std::istringstream& holder);
+
+// Why an output file cannot be written at path (a folder, a device that is
+// never replaced, …), or nullopt: the target checks every writer makes,
+// asked before anything is computed.
+std::optional<std::string> CliOutputProblem(const std::string& path);
+
+// An output file may be written at path ("-" is standard output): false
+// after "qelvix-cli: <command>: cannot write …" on err when the path is a
+// folder or another kind of file that is never replaced.
+bool CliOutputAllowed(std::string_view command, const std::string& path, std::ostream& err);
+
+// Saves the host's drawing as DXF to path, or to standard output for "-"
+// (through a scratch file). Returns the exit status, with the reason on
+// standard error when the drawing could not be written.
+int SaveCliDrawing(HeadlessDrawingHost& host, std::string_view command, const std::string& path,
+                   CliStreams streams);
 
 // A line as quoted in a message: at most 200 characters (never a partial
 // UTF-8 sequence), "…" marking a cut.

@@ -28,7 +28,6 @@
 #include "platform/dialogs.h"
 #include "cad/drawing_host.h"
 #include "platform/stream_dialogs.h"
-#include "files/temporary_sibling.h"
 #include "files/text_file.h"
 
 namespace qelvix {
@@ -125,27 +124,11 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
     streams.err << "qelvix-cli: plot: " << *problem << '\n' << kPlotUsage;
     return kCliExitUsage;
   }
-  const bool toStandardOutput = plot.output == "-";
-  if (!toStandardOutput) {
-    const OutputTarget target = ResolveOutputTarget(plot.output);
-    if (target.kind == OutputTargetKind::kRefused) {
-      streams.err << "qelvix-cli: plot: cannot write \"" << plot.output << "\": " << target.problem
-                  << '\n';
-      return kCliExitFailed;
-    }
-  }
+  if (!CliOutputAllowed("plot", plot.output, streams.err)) return kCliExitFailed;
 
   std::istringstream fileText;
-  std::istream* in = &streams.in;
-  if (!options.input.empty() && options.input != "-") {
-    std::optional<std::string> text = ReadCliInputFile(options.input);
-    if (!text) {
-      streams.err << "qelvix-cli: cannot read input file \"" << options.input << "\"\n";
-      return kCliExitUsage;
-    }
-    fileText.str(std::move(*text));
-    in = &fileText;
-  }
+  std::istream* in = OpenCliInput(options, streams.in, streams.err, fileText);
+  if (!in) return kCliExitUsage;
 
   std::vector<PlotPoint> points;
   const long bad = ForEachInputLine(*in, streams.err, [&](std::string_view line) -> std::string {
@@ -184,21 +167,7 @@ int CliPlot(const CliOptions& options, CliStreams streams) {
   }
   host.ZoomExtents();
 
-  DrawingFileResult saved;
-  if (toStandardOutput) {
-    const auto bytes = WriteThroughScratchFile("plot.dxf", [&](const std::filesystem::path& file) {
-      saved = host.SaveAs(file);
-      return saved.ok;
-    });
-    if (bytes) streams.out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    else if (saved.ok) saved = {false, "cannot write the drawing"};
-  } else {
-    saved = host.SaveAs(plot.output);
-  }
-  if (!saved.ok) {
-    streams.err << "qelvix-cli: plot: " << saved.error << '\n';
-    return kCliExitFailed;
-  }
+  if (SaveCliDrawing(host, "plot", plot.output, streams) != kCliExitOk) return kCliExitFailed;
   return bad > 0 ? kCliExitFailed : kCliExitOk;
 }
 

@@ -25,7 +25,43 @@ DrawingViewWidget::DrawingViewWidget(QWidget* parent) : QWidget(parent) {
 
 void DrawingViewWidget::SetDocument(DrawingDocument* document) {
   document_ = document;
+  Refresh();
+}
+
+void DrawingViewWidget::Refresh() {
+  paintCache_.Invalidate();
+  pictureValid_ = false;
   update();
+}
+
+std::uint64_t DrawingViewWidget::ContentSignature() const {
+  if (!document_) return 0;
+  // FNV-1a over the numbers that change when something is drawn or restyled.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  const DrawingDocument& d = *document_;
+  mix(reinterpret_cast<std::uintptr_t>(&d));
+  mix(d.ModelSpace().size());
+  if (!d.ModelSpace().empty()) {
+    mix(d.ModelSpace().front().id);
+    mix(d.ModelSpace().back().id);
+  }
+  for (const Block& b : d.Blocks()) {
+    mix(b.entities.size());
+    if (!b.entities.empty()) mix(b.entities.back().id);
+  }
+  for (const Layer& l : d.Layers()) {
+    mix(static_cast<std::uint64_t>(l.color));
+    mix(static_cast<std::uint64_t>(l.lineweight));
+    mix(l.on ? 1 : 2);
+  }
+  mix(static_cast<std::uint64_t>(d.variables.pdmode));
+  mix(std::hash<double>{}(d.variables.pdsize));
+  mix(d.variables.lineweightDisplay ? 3 : 4);
+  return h;
 }
 
 void DrawingViewWidget::ShowView(const DrawingView& view) {
@@ -67,7 +103,23 @@ void DrawingViewWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), DrawingPaintOptions().background);
     return;
   }
-  PaintDrawing(painter, *document_, viewport_, DrawingPaintOptions());
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const std::uint64_t signature = ContentSignature();
+  const bool sameView = pictureViewport_.centreX == viewport_.centreX &&
+                        pictureViewport_.centreY == viewport_.centreY &&
+                        pictureViewport_.scale == viewport_.scale &&
+                        pictureViewport_.deviceRect == viewport_.deviceRect;
+  if (!pictureValid_ || !sameView || signature != pictureSignature_ || picture_.size() != pixels) {
+    if (picture_.size() != pixels) picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+    QPainter picturePainter(&picture_);
+    PaintDrawing(picturePainter, *document_, viewport_, DrawingPaintOptions(), paintCache_);
+    pictureViewport_ = viewport_;
+    pictureSignature_ = signature;
+    pictureValid_ = true;
+  }
+  painter.drawImage(QPointF(0, 0), picture_);
   if (mode_ == PickMode::kEntity && cursorInside_) {
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::NoBrush);
@@ -129,7 +181,8 @@ void DrawingViewWidget::mouseMoveEvent(QMouseEvent* event) {
   }
   const DrawingPoint w = viewport_.ToWorld(event->position());
   emit cursorMoved(w.x, w.y);
-  update();
+  // The drawing itself stays as painted; only a pan or the pick box moves.
+  if (dragging_ || mode_ == PickMode::kEntity) update();
 }
 
 void DrawingViewWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,8 +4,10 @@
 // state machine lives in QtDrawingHost.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 #include "cad/drawing_document.h"
@@ -23,6 +25,10 @@ class DrawingViewWidget : public QWidget {
 
   void SetDocument(DrawingDocument* document);  // not owned
   DrawingDocument* Document() const { return document_; }
+  // Repaints after entities of the document were changed in place or blocks
+  // redefined (the paint cache forgets what it knew). Appended entities and a
+  // changed view are noticed without it.
+  void Refresh();
 
   // Shows the view box whole (the document's view after ZoomExtents or
   // ZoomCenter); applied as soon as the widget has its size.
@@ -62,9 +68,19 @@ class DrawingViewWidget : public QWidget {
  private:
   void ApplyPendingView();
   void Click(const QPointF& at);
+  // What the painted picture depends on besides the view: the document's
+  // entities, blocks, layers and drawing variables, in a few numbers.
+  std::uint64_t ContentSignature() const;
 
   DrawingDocument* document_ = nullptr;
   DrawingViewport viewport_;
+  // The drawing as last painted, shown again while only the cursor or the
+  // pick box changed; repainted when the view or the content changed.
+  DrawingPaintCache paintCache_;
+  QImage picture_;
+  DrawingViewport pictureViewport_;
+  std::uint64_t pictureSignature_ = 0;
+  bool pictureValid_ = false;
   std::optional<DrawingView> pendingView_;
   PickMode mode_ = PickMode::kNone;
   bool dragging_ = false;

@@ -31,8 +31,8 @@ DrawingWindow* QtDrawingHost::Window() {
 
 DrawingDocument& QtDrawingHost::Document() {
   // Whoever takes the document is about to change it: redraw when the
-  // event loop runs next (update() only schedules a paint).
-  if (window_) window_->View()->update();
+  // event loop runs next (Refresh() only schedules a paint).
+  if (window_) window_->View()->Refresh();
   return *document_;
 }
 
@@ -63,7 +63,7 @@ void QtDrawingHost::ZoomCenter(const DrawingPoint& centre, double viewHeight) {
 }
 
 void QtDrawingHost::Update() {
-  if (window_) window_->View()->update();
+  if (window_) window_->View()->Refresh();
 }
 
 void QtDrawingHost::Prompt(const std::string& text) { Window()->SetPrompt(ToQString(text)); }

@@ -116,27 +116,60 @@ QStringList FamiliesFor(const TextStyle* style) {
 class Painter {
  public:
   Painter(QPainter& p, const DrawingDocument& doc, const DrawingViewport& vp,
-          const DrawingPaintOptions& options)
-      : p_(p), doc_(doc), vp_(vp), options_(options) {
+          const DrawingPaintOptions& options, DrawingPaintCache& cache)
+      : p_(p), doc_(doc), vp_(vp), options_(options), cache_(cache) {
     lightBackground_ = options.background.lightness() > 128;
-    cull_ = vp.deviceRect.adjusted(-50, -50, 50, 50);
+    // The painted area with a margin for line widths and point marks, in
+    // drawing units: what meets it is painted, the rest is left out.
+    const QRectF device = vp.deviceRect.adjusted(-50, -50, 50, 50);
+    const DrawingPoint a = vp.ToWorld(device.topLeft()), b = vp.ToWorld(device.bottomRight());
+    cullMinX_ = std::min(a.x, b.x);
+    cullMaxX_ = std::max(a.x, b.x);
+    cullMinY_ = std::min(a.y, b.y);
+    cullMaxY_ = std::max(a.y, b.y);
   }
 
   void Run() {
     if (options_.fillBackground) p_.fillRect(vp_.deviceRect, options_.background);
     p_.setRenderHint(QPainter::Antialiasing, true);
     p_.setRenderHint(QPainter::TextAntialiasing, true);
+    const std::vector<DrawingBox>& boxes = cache_.ModelBoxes(doc_);
+    std::size_t index = 0;
     for (const auto& e : doc_.ModelSpace()) {
-      const DrawingBox box = EntityExtents(doc_, e);
-      if (!box.empty) {
-        const QPointF a = vp_.ToDevice(box.minX, box.minY), b = vp_.ToDevice(box.maxX, box.maxY);
-        if (!QRectF(a, b).normalized().adjusted(-2, -2, 2, 2).intersects(cull_)) continue;
-      }
-      PaintEntity(e, Affine{}, 7, 25, 0);
+      DrawingBox box = boxes[index++];
+      // An insert's box follows its block, which may have changed since.
+      if (const auto* insert = e.As<InsertShape>()) box = InsertBox(*insert, Affine{});
+      if (!box.empty && !Meets(box)) continue;
+      if (PaintEntity(e, Affine{}, 7, 25, 0) && options_.paintedEntities)
+        options_.paintedEntities->push_back(e.id);
     }
   }
 
  private:
+  bool Meets(const DrawingBox& box) const {
+    return box.maxX >= cullMinX_ && box.minX <= cullMaxX_ && box.maxY >= cullMinY_ &&
+           box.minY <= cullMaxY_;
+  }
+
+  // The box of a box of block coordinates under the transform t.
+  static DrawingBox Transformed(const DrawingBox& box, const Affine& t) {
+    DrawingBox out;
+    if (box.empty) return out;
+    for (double x : {box.minX, box.maxX})
+      for (double y : {box.minY, box.maxY}) {
+        const DrawingPoint w = t.Apply(x, y);
+        out.Add(w.x, w.y);
+      }
+    return out;
+  }
+
+  DrawingBox InsertBox(const InsertShape& insert, const Affine& t) {
+    const Block* block = doc_.FindBlock(insert.block);
+    if (!block) return {};
+    return Transformed(cache_.BoxesOf(doc_, *block).box,
+                       t.Then(InsertTransform(insert, block->base)));
+  }
+
   QColor ColorOf(int index) const {
     if (index == 7 && lightBackground_) return Qt::black;
     return AciColor(index);
@@ -172,11 +205,12 @@ class Painter {
     return vp_.ToDevice(w.x, w.y);
   }
 
-  void PaintEntity(const Entity& e, const Affine& t, int blockColor, int blockWeight, int depth) {
+  // False when the entity's layer is off.
+  bool PaintEntity(const Entity& e, const Affine& t, int blockColor, int blockWeight, int depth) {
     int color = 7, weight = 25;
     bool visible = true;
     Resolve(e, blockColor, blockWeight, color, weight, visible);
-    if (!visible) return;
+    if (!visible) return false;
     const QPen pen = PenFor(color, weight);
     p_.setPen(pen);
     p_.setBrush(Qt::NoBrush);
@@ -198,15 +232,21 @@ class Painter {
             for (const auto& q : PolylinePath(s)) poly << Dev(t, q.x, q.y);
             p_.drawPolyline(poly);
           } else if constexpr (std::is_same_v<T, TextShape>) {
-            PaintText(s, t, ColorOf(color));
+            PaintText(e, s, t, ColorOf(color));
           } else if constexpr (std::is_same_v<T, InsertShape>) {
             const Block* block = doc_.FindBlock(s.block);
             if (!block || depth >= kMaxBlockDepth) return;
             // A block that inserts itself is not drawn again inside itself.
             if (std::find(open_.begin(), open_.end(), block) != open_.end()) return;
             const Affine inner = t.Then(InsertTransform(s, block->base));
+            const auto& boxes = cache_.BoxesOf(doc_, *block).entityBoxes;
             open_.push_back(block);
-            for (const auto& be : block->entities) PaintEntity(be, inner, color, weight, depth + 1);
+            std::size_t k = 0;
+            for (const auto& be : block->entities) {
+              const DrawingBox& box = boxes[k++];
+              if (!box.empty && !Meets(Transformed(box, inner))) continue;
+              PaintEntity(be, inner, color, weight, depth + 1);
+            }
             open_.pop_back();
           } else if constexpr (std::is_same_v<T, HatchShape>) {
             QPolygonF poly;
@@ -219,6 +259,7 @@ class Painter {
           }
         },
         e.shape);
+    return true;
   }
 
   void PaintPoint(const QPointF& at, const QPen& pen) {
@@ -281,13 +322,29 @@ class Painter {
     return fonts_.emplace(styleName, info).first->second;
   }
 
-  void PaintText(const TextShape& text, const Affine& t, const QColor& color) {
+  void PaintText(const Entity& entity, const TextShape& text, const Affine& t,
+                 const QColor& color) {
     const double unitsToPixels = vp_.scale * t.ScaleY();
     const double capPixels = text.height * unitsToPixels;
     if (!(capPixels >= 1) || text.text.empty()) return;
+    if (capPixels < kLegibleTextPixels) {
+      // Too small to read: a line through the middle of its box.
+      const TextFrame f =
+          TextFrameFor(text, EstimatedTextWidth(text.text, text.height, text.widthFactor));
+      auto mid = [&](const DrawingPoint& a, const DrawingPoint& b) {
+        return Dev(t, (a.x + b.x) / 2, (a.y + b.y) / 2);
+      };
+      p_.setPen(QPen(color, std::max(1.0, capPixels / 2), Qt::SolidLine, Qt::FlatCap));
+      p_.drawLine(mid(f.corners[0], f.corners[3]), mid(f.corners[1], f.corners[2]));
+      return;
+    }
     const FontInfo& fi = Font(text.style);
-    const QString s = ToQString(text.text);
-    const double advance = QFontMetricsF(fi.font).horizontalAdvance(s);  // at the reference size
+    DrawingPaintCache::TextGlyphs& glyphs = cache_.GlyphsOf(entity);
+    if (!glyphs.measured) {
+      glyphs.advance = QFontMetricsF(fi.font).horizontalAdvance(ToQString(text.text));
+      glyphs.measured = true;
+    }
+    const double advance = glyphs.advance;  // at the reference size
     const double fontScale = capPixels / (fi.capRatio * kReferencePixels);
     double widthFactor = text.widthFactor > 0 ? text.widthFactor : 1;
     double rotation = text.rotationRad;
@@ -301,15 +358,20 @@ class Painter {
     }
     const double widthUnits = advance * fontScale * widthFactor / unitsToPixels;
     const TextOffset anchor = TextAnchorInFrame(text.alignment, widthUnits, text.height);
+    if (!glyphs.outlined) {
+      glyphs.outline = QPainterPath();
+      glyphs.outline.addText(QPointF(0, 0), fi.font, ToQString(text.text));
+      glyphs.outlined = true;
+    }
     const QPointF at = Dev(t, text.position.x, text.position.y);
     p_.save();
     p_.translate(at);
     p_.rotate(-(rotation + t.RotationRad()) * kRadToDeg);
     p_.translate(-anchor.x * unitsToPixels, anchor.y * unitsToPixels);
     p_.scale(fontScale * widthFactor, fontScale);
-    p_.setFont(fi.font);
-    p_.setPen(color);
-    p_.drawText(QPointF(0, 0), s);
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(color);
+    p_.drawPath(glyphs.outline);
     p_.restore();
   }
 
@@ -317,8 +379,9 @@ class Painter {
   const DrawingDocument& doc_;
   const DrawingViewport& vp_;
   const DrawingPaintOptions& options_;
+  DrawingPaintCache& cache_;
   bool lightBackground_ = false;
-  QRectF cull_;
+  double cullMinX_ = 0, cullMaxX_ = 0, cullMinY_ = 0, cullMaxY_ = 0;
   std::map<std::string, FontInfo> fonts_;
   std::vector<const Block*> open_;  // the blocks being drawn, outermost first
 };
@@ -365,9 +428,61 @@ DrawingPaintOptions LightPaintOptions() {
 
 void PaintDrawing(QPainter& painter, const DrawingDocument& document,
                   const DrawingViewport& viewport, const DrawingPaintOptions& options) {
+  DrawingPaintCache cache;
+  PaintDrawing(painter, document, viewport, options, cache);
+}
+
+void PaintDrawing(QPainter& painter, const DrawingDocument& document,
+                  const DrawingViewport& viewport, const DrawingPaintOptions& options,
+                  DrawingPaintCache& cache) {
   painter.save();
-  Painter(painter, document, viewport, options).Run();
+  Painter(painter, document, viewport, options, cache).Run();
   painter.restore();
+}
+
+void DrawingPaintCache::Invalidate() {
+  document_ = nullptr;
+  firstId_ = 0;
+  modelBoxes_.clear();
+  blocks_.clear();
+  texts_.clear();
+}
+
+const std::vector<DrawingBox>& DrawingPaintCache::ModelBoxes(const DrawingDocument& document) {
+  const auto& model = document.ModelSpace();
+  // Entities only ever get appended between invalidations: the cached boxes
+  // stay valid while the first entity and the last one cached are the same.
+  const std::size_t cached = modelBoxes_.size();
+  const bool same = document_ == &document && cached <= model.size() &&
+                    (cached == 0 || (model.front().id == firstId_ &&
+                                     model[cached - 1].id == lastId_));
+  if (!same) {
+    Invalidate();
+    document_ = &document;
+  }
+  for (std::size_t i = modelBoxes_.size(); i < model.size(); ++i)
+    modelBoxes_.push_back(model[i].As<InsertShape>() ? DrawingBox{}
+                                                     : EntityExtents(document, model[i]));
+  firstId_ = model.empty() ? 0 : model.front().id;
+  lastId_ = model.empty() ? 0 : model.back().id;
+  return modelBoxes_;
+}
+
+const DrawingPaintCache::BlockBoxes& DrawingPaintCache::BoxesOf(const DrawingDocument& document,
+                                                                const Block& block) {
+  BlockBoxes& boxes = blocks_[&block];
+  const std::uint64_t lastId = block.entities.empty() ? 0 : block.entities.back().id;
+  if (boxes.count == block.entities.size() && boxes.lastId == lastId &&
+      boxes.entityBoxes.size() == block.entities.size())
+    return boxes;
+  boxes = BlockBoxes{};
+  boxes.count = block.entities.size();
+  boxes.lastId = lastId;
+  for (const auto& e : block.entities) {
+    boxes.entityBoxes.push_back(EntityExtents(document, e));
+    boxes.box.Add(boxes.entityBoxes.back());
+  }
+  return boxes;
 }
 
 QFont FontForStyle(const DrawingDocument& document, const std::string& styleName) {

@@ -72,46 +72,16 @@ std::vector<double> SidePairs(const std::vector<const GroundPoint*>& outward,
 
 std::string SideLine(const std::vector<double>& pairs, HintCadFormat format) {
   const std::string count = std::to_string(pairs.size() / 2);
-  if (format == HintCadFormat::kSpaceJoined) {
+  if (format != HintCadFormat::kStandard) {
     std::string line = count;
-    for (double v : pairs) line += ' ' + PlainNumber(v);
+    for (double v : pairs)
+      line += ' ' + (format == HintCadFormat::kGroundLine ? FormatDecimals(v, 2) : PlainNumber(v));
     return line;
   }
   std::string line = Padded(count, 10);
   for (double v : pairs) line += kTab + Padded(FormatDecimals(v, 4), 10);
   return line;
 }
-
-// The ground points of every stake's section: indices into points, in file
-// order. Points are looked up by chainage through a sorted index, so a long
-// road with many points is not searched once per stake.
-class SectionIndex {
- public:
-  explicit SectionIndex(const std::vector<GroundPoint>& points)
-      : points_(points), order_(points.size()) {
-    std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-      return points_[a].chainage < points_[b].chainage;
-    });
-  }
-
-  std::vector<std::size_t> Near(double chainage) const {
-    // A window wider than the tolerance, then the exact test on each point.
-    const double margin = 2 * kSectionChainageToleranceM;
-    auto first = std::lower_bound(order_.begin(), order_.end(), chainage - margin,
-                                  [&](std::size_t i, double c) { return points_[i].chainage < c; });
-    std::vector<std::size_t> near;
-    for (auto it = first; it != order_.end() && points_[*it].chainage <= chainage + margin; ++it)
-      if (std::fabs(points_[*it].chainage - chainage) < kSectionChainageToleranceM)
-        near.push_back(*it);
-    std::sort(near.begin(), near.end());
-    return near;
-  }
-
- private:
-  const std::vector<GroundPoint>& points_;
-  std::vector<std::size_t> order_;
-};
 
 }  // namespace
 
@@ -130,13 +100,34 @@ std::vector<GroundPoint> ParseGroundPoints(std::string_view csvText) {
   return points;
 }
 
+SectionPointIndex::SectionPointIndex(const std::vector<GroundPoint>& points, double toleranceM)
+    : points_(points), toleranceM_(toleranceM), order_(points.size()) {
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    return points_[a].chainage < points_[b].chainage;
+  });
+}
+
+std::vector<std::size_t> SectionPointIndex::Near(double chainage) const {
+  std::vector<std::size_t> near;
+  if (!(toleranceM_ > 0)) return near;
+  // A window wider than the tolerance, then the exact test on each point.
+  const double margin = 2 * toleranceM_;
+  auto first = std::lower_bound(order_.begin(), order_.end(), chainage - margin,
+                                [&](std::size_t i, double c) { return points_[i].chainage < c; });
+  for (auto it = first; it != order_.end() && points_[*it].chainage <= chainage + margin; ++it)
+    if (std::fabs(points_[*it].chainage - chainage) < toleranceM_) near.push_back(*it);
+  std::sort(near.begin(), near.end());
+  return near;
+}
+
 std::string HintCadIntersectionPointText(std::string_view ipFileText, HintCadFormat format) {
   const auto records = CsvRecords(ipFileText);
   if (records.empty()) return {};
   std::string text = FormatDecimals(ChainageValue(Field(records.front(), 0)), 4) + '\n';
   for (std::size_t r = 1; r < records.size(); ++r) {
     const auto& fields = records[r];
-    if (format == HintCadFormat::kSpaceJoined) {
+    if (format != HintCadFormat::kStandard) {
       for (std::size_t i = 0; i < 6; ++i) text += StoredText(fields, i) + ' ';
       text += "0\n";
       continue;
@@ -162,7 +153,7 @@ std::string HintCadProfileText(std::string_view profileFileText, HintCadFormat f
     const std::vector<std::string> point(
         values.begin() + static_cast<std::ptrdiff_t>(3 * p),
         values.begin() + static_cast<std::ptrdiff_t>(std::min(values.size(), 3 * p + 3)));
-    if (format == HintCadFormat::kSpaceJoined) {
+    if (format != HintCadFormat::kStandard) {
       text +=
           StoredText(point, 0) + ' ' + StoredText(point, 1) + ' ' + StoredText(point, 2) + " 0 0\n";
       continue;
@@ -177,7 +168,7 @@ std::string HintCadProfileText(std::string_view profileFileText, HintCadFormat f
 std::string HintCadCentreGroundText(const std::vector<CentreStake>& stakes, HintCadFormat format) {
   std::string text;
   for (const CentreStake& stake : stakes) {
-    if (format == HintCadFormat::kSpaceJoined)
+    if (format != HintCadFormat::kStandard)
       text += PlainNumber(stake.chainage) + ' ' + PlainNumber(stake.groundElevation) + '\n';
     else
       text += FormatDecimals(stake.chainage, 3) + kTab + FormatDecimals(stake.groundElevation, 6) +
@@ -187,9 +178,10 @@ std::string HintCadCentreGroundText(const std::vector<CentreStake>& stakes, Hint
 }
 
 HintCadSections HintCadSectionText(const std::vector<CentreStake>& stakes,
-                                   const std::vector<GroundPoint>& points, HintCadFormat format) {
+                                   const std::vector<GroundPoint>& points, HintCadFormat format,
+                                   double toleranceM) {
   HintCadSections sections;
-  const SectionIndex index(points);
+  const SectionPointIndex index(points, toleranceM);
   for (const CentreStake& stake : stakes) {
     std::vector<const GroundPoint*> left;   // file order: outermost first when sorted by offset
     std::vector<const GroundPoint*> right;  // file order: from the centre outward
@@ -202,7 +194,7 @@ HintCadSections HintCadSectionText(const std::vector<CentreStake>& stakes,
       continue;
     }
     std::reverse(left.begin(), left.end());
-    const std::string chainage = format == HintCadFormat::kSpaceJoined
+    const std::string chainage = format != HintCadFormat::kStandard
                                      ? PlainNumber(stake.chainage)
                                      : Padded(FormatDecimals(stake.chainage, 3), 10);
     sections.text += chainage + '\n';

@@ -6,9 +6,11 @@
 //   .hdm  cross-section ground lines, from "横断面中桩.csv" and "横断面点.csv"
 // Each is written in the standard form (fixed decimals, right-aligned columns
 // joined by TAB) or in the space-joined form (values as stored or in their
-// shortest decimal form, single blanks).
+// shortest decimal form, single blanks). The ground-line window (drawing/)
+// writes its ".dmx" and ".hdm" with the same functions in a third form.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +23,9 @@ class Dialogs;
 enum class HintCadFormat {
   kStandard,     // "标准格式": column-aligned, TAB-joined
   kSpaceJoined,  // values joined by single blanks
+  // The ground-line window's ".dmx" and ".hdm": as kSpaceJoined, but every
+  // distance and height of the ".hdm" pairs with 2 decimals.
+  kGroundLine,
 };
 
 inline constexpr const char* kHintCadFolderName = "转纬地文件";
@@ -59,6 +64,22 @@ struct GroundPoint {
 std::vector<CentreStake> ParseCentreStakes(std::string_view csvText);
 std::vector<GroundPoint> ParseGroundPoints(std::string_view csvText);
 
+// The ground points of a stake's section: those whose chainage differs from
+// the stake's by less than toleranceM. Points are looked up by chainage
+// through a sorted index, so a long road with many points is not searched
+// once per stake.
+class SectionPointIndex {
+ public:
+  SectionPointIndex(const std::vector<GroundPoint>& points, double toleranceM);
+  // Indices into points, in file order.
+  std::vector<std::size_t> Near(double chainage) const;
+
+ private:
+  const std::vector<GroundPoint>& points_;
+  double toleranceM_;
+  std::vector<std::size_t> order_;
+};
+
 // ".jdw" from the text of "交点数据.txt": the start chainage (first line) with
 // 4 decimals, then one line per intersection point. "" when the file holds
 // no start chainage.
@@ -78,13 +99,15 @@ std::string HintCadCentreGroundText(const std::vector<CentreStake>& stakes, Hint
 // from the centre line and its elevation above the centre's ground
 // elevation, each further pair the increments from the point before it.
 // A stake without points on one side (or on both) is left out and listed in
-// stakesWithoutSection (its chainage, in stake order).
+// stakesWithoutSection (its chainage, in stake order). A point belongs to a
+// stake's section when its chainage lies within toleranceM of the stake's.
 struct HintCadSections {
   std::string text;
   std::vector<double> stakesWithoutSection;
 };
 HintCadSections HintCadSectionText(const std::vector<CentreStake>& stakes,
-                                   const std::vector<GroundPoint>& points, HintCadFormat format);
+                                   const std::vector<GroundPoint>& points, HintCadFormat format,
+                                   double toleranceM = kSectionChainageToleranceM);
 
 // The report of the stakes left out: one line "K1+234.500无对应横断面点数据"
 // per stake (the letter K whatever the chainage prefix).

@@ -19,9 +19,9 @@ void AddParameterWindows(WindowFactory& factory) {
       /*needsProject=*/true);
 
   // The parameter editors, each under its window name; the hub and the
-  // editors open one another through AppContext::openWindow. The
-  // cross-section window joins under "横断面图" when it is built; until then
-  // the hub's "地面线" says it is not available.
+  // editors open one another through AppContext::openWindow. The hub's
+  // "地面线" opens the cross-section window "横断面图", which the drawing
+  // windows register (src/drawing/qt_drawing_windows.cpp).
   auto add = [&factory](const char* name, auto create) {
     factory.Add(QString::fromUtf8(name),
                 [create](AppContext& context) -> QWidget* { return create(context); },

@@ -1,6 +1,9 @@
 #include "params/route_parameter_hub_window.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,8 +12,11 @@
 #include <QVBoxLayout>
 
 #include "exchange/hintcad_export.h"
+#include "exchange/landxml_export.h"
+#include "exchange/landxml_import.h"
 #include "files/workbook_host.h"
 #include "params/parameter_editor_window.h"
+#include "params/landxml_parameter_files.h"
 #include "params/route_parameter_export.h"
 #include "params/route_parameter_import.h"
 #include "platform/qt_strings.h"
@@ -113,7 +119,15 @@ RouteParameterHubWindow::RouteParameterHubWindow(AppContext& context, QWidget* p
   conversionRow->addWidget(excelToText);
   conversionRow->addWidget(textToExcel);
   conversionRow->addWidget(hintCad);
+  QPushButton* landXmlImport =
+      MakeHubButton("LandXML导入", "LandXML导入", "LandXML 1.2文件的平曲线、竖曲线和断链→本项目参数文件", conversions);
+  connect(landXmlImport, &QPushButton::clicked, this, &RouteParameterHubWindow::ImportLandXml);
+  QPushButton* landXmlExport =
+      MakeHubButton("LandXML导出", "LandXML导出", "本项目平曲线、竖曲线和断链→LandXML 1.2文件", conversions);
+  connect(landXmlExport, &QPushButton::clicked, this, &RouteParameterHubWindow::ExportLandXml);
   conversionRow->addWidget(check0_);
+  conversionRow->addWidget(landXmlImport);
+  conversionRow->addWidget(landXmlExport);
   conversionRow->addStretch(1);
   conversionLayout->addLayout(conversionRow);
   // Numbers are always written with their leading zero ("0.7"), whatever the
@@ -168,6 +182,60 @@ void RouteParameterHubWindow::ExportToHintCad() {
   ExportHintCad(context_.session.ParameterFolder(), context_.session.currentProject,
                 check0_->isChecked() ? HintCadFormat::kStandard : HintCadFormat::kSpaceJoined,
                 context_.dialogs);
+}
+
+void RouteParameterHubWindow::ImportLandXml() {
+  if (!ProjectReady()) return;
+  const std::filesystem::path folder = context_.session.ParameterFolder();
+  const std::string file =
+      context_.dialogs.OpenFileName("LandXML导入", "LandXML文件 (*.xml *.XML);;所有文件 (*)",
+                                    folder.string());
+  if (file.empty()) return;
+  LandXmlRead read = ReadLandXmlFile(file, "");
+  if (read.needsChoice) {
+    QStringList names;
+    for (const std::string& name : read.alignmentNames) names << QString::fromStdString(name);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, U("LandXML导入"),
+                                                 U("文件中有多条线路，请选择一条："), names, 0,
+                                                 false, &ok);
+    if (!ok) return;
+    read = ReadLandXmlFile(file, chosen.toStdString());
+  }
+  if (!read.Ok()) {
+    context_.dialogs.ShowMessage(read.error, kCaptionError);
+    return;
+  }
+  std::string question = LandXmlSummaryText(*read.alignment) + "\n\n";
+  if (!read.alignment->gaps.empty()) question += "线元不衔接！";
+  question += "导入将改写本项目的平曲线参数";
+  if (!read.alignment->profile.empty()) question += "、竖曲线参数";
+  question += "和断链参数，是否导入？";
+  if (!context_.dialogs.ConfirmOkCancel(question, "LandXML导入")) return;
+  const LandXmlFilesWritten written = WriteLandXmlParameterFiles(*read.alignment, folder);
+  if (!written.Ok()) {
+    context_.dialogs.ShowMessage(written.error, kCaptionError);
+    return;
+  }
+  context_.dialogs.ShowMessage("LandXML导入完毕！", kCaptionNotice);
+}
+
+void RouteParameterHubWindow::ExportLandXml() {
+  if (!ProjectReady()) return;
+  const Session& session = context_.session;
+  const QString suggested = QString::fromStdString(
+      (session.ParameterFolder() / (session.currentProject + ".xml")).string());
+  QString file = QFileDialog::getSaveFileName(this, U("LandXML导出"), suggested,
+                                              U("LandXML文件 (*.xml)"));
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".xml");
+  const LandXmlExport result =
+      qelvix::ExportLandXml(session.ParameterFolder(), session.currentProject, file.toStdString());
+  if (!result.Ok()) {
+    context_.dialogs.ShowMessage(result.error, kCaptionError);
+    return;
+  }
+  context_.dialogs.ShowMessage("LandXML导出完毕：" + file.toStdString(), kCaptionNotice);
 }
 
 }  // namespace qelvix

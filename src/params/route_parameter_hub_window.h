@@ -34,6 +34,11 @@ class RouteParameterHubWindow : public QWidget {
   void ConvertExcelToText();
   void ConvertTextToExcel();
   void ExportToHintCad();
+  // "LandXML导入": a LandXML file's alignment, profile and chain breaks into
+  // the parameter files, after showing what it found; "LandXML导出": the
+  // reverse, to a file the user names.
+  void ImportLandXml();
+  void ExportLandXml();
 
   AppContext& context_;
   QCheckBox* check0_ = nullptr;

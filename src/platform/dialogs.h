@@ -10,6 +10,7 @@ namespace qelvix {
 // Captions used throughout the program.
 inline constexpr const char* kCaptionNotice = "提示";
 inline constexpr const char* kCaptionError = "错误提示";
+inline constexpr const char* kCaptionWarning = "警告";
 inline constexpr const char* kCaptionSave = "保存提示";
 inline constexpr const char* kCaptionPlot = "展点提示";
 

@@ -38,8 +38,11 @@ QWidget* QtDialogs::Parent() const {
 }
 
 void QtDialogs::ShowMessage(const std::string& text, const std::string& caption) {
-  const QMessageBox::Icon icon =
-      caption == kCaptionError ? QMessageBox::Warning : QMessageBox::Information;
+  // "错误提示" and "警告" carry the warning icon, every other caption the
+  // information icon.
+  const QMessageBox::Icon icon = caption == kCaptionError || caption == kCaptionWarning
+                                     ? QMessageBox::Warning
+                                     : QMessageBox::Information;
   Ask(Parent(), icon, text, caption, QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/text_helpers.h"
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 
 namespace qelvix {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "base/number_rules.h"
 #include "base/text_helpers.h"
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 
 namespace qelvix {
 

@@ -1,5 +1,6 @@
 #include "tools/clothoid_between_curves_window.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,10 +9,21 @@
 #include <QVBoxLayout>
 
 #include "base/text_helpers.h"
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 #include "workspace/session.h"
 
 namespace qelvix {
+
+namespace {
+
+// The current date for the saved files ("yyyy-MM-dd") and its Chinese weekday name.
+std::string TodayText() {
+  return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+}
+
+std::string TodayWeekdayName() { return ChineseWeekdayName(QDate::currentDate().dayOfWeek()); }
+
+}  // namespace
 
 ClothoidBetweenCurvesWindow::ClothoidBetweenCurvesWindow(AppContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {

@@ -8,7 +8,7 @@
 
 #include "base/text_helpers.h"
 #include "tools/coordinate_tools.h"
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 
 namespace qelvix {
 

@@ -10,7 +10,7 @@
 
 #include "base/text_helpers.h"
 #include "files/text_file.h"
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 #include "workspace/session.h"
 
 namespace qelvix {

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "platform/captions.h"
+
 namespace qelvix {
 
 inline constexpr const char* kProgramName = "Qelvix";
 inline constexpr const char* kProgramVersion = "5.0";
 inline constexpr const char* kMainWindowCaption = "Qelvix5.0版";
-// Every other window's caption is this prefix followed by its title.
-inline constexpr const char* kWindowCaptionPrefix = "【Qelvix】--";
 
 // Program name, version and what it is for; shown by the about box.
 std::string ProgramDescription();

@@ -103,6 +103,39 @@ TEST(LevelIntersection, EqualWidthsAndRightAngle) {
   EXPECT_NEAR(g.arcs[0].length, 10 * kTrueP / 2, 1e-12);
 }
 
+TEST(LevelIntersection, BothWidthOrdersAtRightAngle) {
+  // α = 0 (north), β = 90° (branch east), O = (0, 0), every radius 10.
+  // Hand calculation: each centre sits R + W1 across the main axis (Y) and
+  // R + W2 across the branch axis (X), in its own quadrant; the corner points
+  // are the edge crossings (±W2, ±W1); the shift points lie on the narrower
+  // road's axis, (W1 − W2) along the branch or (W2 − W1) along the main road.
+  struct Case {
+    double l1, l2;
+    PlanPoint shift1, shift2;
+  };
+  const Case cases[] = {{20, 10, {0, -5}, {0, 5}}, {10, 20, {5, 0}, {-5, 0}}};
+  for (const Case& c : cases) {
+    const double w1 = c.l1 / 2, w2 = c.l2 / 2;
+    LevelIntersection g = ComputeLevelIntersection({0, 0, 0, 90, 10, 10, 10, 10, c.l1, c.l2});
+    ASSERT_TRUE(g.valid);
+    EXPECT_NEAR(Distance(g.shift1, c.shift1), 0, 1e-9) << c.l1;
+    EXPECT_NEAR(Distance(g.shift2, c.shift2), 0, 1e-9) << c.l1;
+    // Quadrant signs (X, Y) of A (front left), B, C, D.
+    const int sx[4] = {1, 1, -1, -1}, sy[4] = {-1, 1, 1, -1};
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(g.arcs[i].centre.x, sx[i] * (10 + w2), 1e-9) << c.l1 << " " << i;
+      EXPECT_NEAR(g.arcs[i].centre.y, sy[i] * (10 + w1), 1e-9) << c.l1 << " " << i;
+      EXPECT_NEAR(g.cornerPoints[i].x, sx[i] * w2, 1e-9) << c.l1 << " " << i;
+      EXPECT_NEAR(g.cornerPoints[i].y, sy[i] * w1, 1e-9) << c.l1 << " " << i;
+    }
+    // Arc A starts on the main road's left edge and ends on the branch's.
+    EXPECT_NEAR(g.arcs[0].start.x, 10 + w2, 1e-9);
+    EXPECT_NEAR(g.arcs[0].start.y, -w1, 1e-9);
+    EXPECT_NEAR(g.arcs[0].end.x, w2, 1e-9);
+    EXPECT_NEAR(g.arcs[0].end.y, -(10 + w1), 1e-9);
+  }
+}
+
 TEST(LevelIntersection, StraightAnglesAreNotUsable) {
   for (double beta : {0.0, 180.0}) {
     LevelIntersectionInput in = Example();

@@ -25,7 +25,7 @@ rm -f /tmp/qelvix-fuzz-probe.$$
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQELVIX_BUILD_FUZZ=ON \
   -DQELVIX_BUILD_GUI=OFF -DQELVIX_BUILD_TESTS=OFF -DQELVIX_BUILD_BENCH=OFF >/dev/null
-read -r -a targets <<< "${FUZZ_TARGETS:-parameter_files cli_lines xlsx_reader xls_reader dxf_reader}"
+read -r -a targets <<< "${FUZZ_TARGETS:-parameter_files cli_lines xlsx_reader xls_reader dxf_reader landxml_reader}"
 cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 
 scratch="$(mktemp -d -t qelvix-fuzz-XXXXXX)"

@@ -1,4 +1,4 @@
-// Building blocks of the site-tool windows: named controls (objectName =
+// Building blocks of the tool windows: named controls (objectName =
 // control name, accessible name = visible label, accessible description =
 // control name), the key filters of the numeric fields, the window caption,
 // and the help notes behind a "说明：" check box.
@@ -60,9 +60,5 @@ class HelpNotes : public QWidget {
 // UTF-8 of a field's text, and back.
 std::string FieldText(const QLineEdit* field);
 void SetFieldText(QLineEdit* field, const std::string& utf8);
-
-// The current date for the tool files ("yyyy-MM-dd") and its Chinese weekday name.
-std::string TodayText();
-std::string TodayWeekdayName();
 
 }  // namespace qelvix

@@ -1,13 +1,11 @@
-#include "tools/qt_site_tool_controls.h"
+#include "platform/qt_controls.h"
 
-#include <QDate>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
-#include "tools/clothoid_between_curves.h"
-#include "workspace/about.h"
+#include "platform/captions.h"
 
 namespace qelvix {
 namespace {
@@ -160,11 +158,5 @@ std::string FieldText(const QLineEdit* field) { return field->text().toStdString
 void SetFieldText(QLineEdit* field, const std::string& utf8) {
   field->setText(QString::fromStdString(utf8));
 }
-
-std::string TodayText() {
-  return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-}
-
-std::string TodayWeekdayName() { return ChineseWeekdayName(QDate::currentDate().dayOfWeek()); }
 
 }  // namespace qelvix
