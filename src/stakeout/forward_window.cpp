@@ -427,15 +427,10 @@ void ForwardWindow::PlotStakeAxes() {
 void ForwardWindow::closeEvent(QCloseEvent* event) {
   // A running batch stops after its current row; the rows done stay.
   if (runner_.Running()) runner_.Stop();
-  grid_->CommitEdit();
-  if (grid_->ModifiedFlag() && context_.dialogs.ConfirmYesNo(kForwardSaveQuestion, kCaptionSave)) {
-    // Yes: the window stays so that the results can be copied out.
+  if (KeepWindowForComputedRows(this, *grid_, context_.dialogs))
     event->ignore();
-    raise();
-    activateWindow();
-    return;
-  }
-  event->accept();
+  else
+    event->accept();
 }
 
 }  // namespace qelvix

@@ -29,7 +29,7 @@ namespace qelvix {
 class EditableGrid;
 
 inline constexpr const char* kForwardWindowName = "正算";
-inline constexpr const char* kForwardSaveQuestion = "是否保存【计算数据】？";
+inline constexpr const char* kForwardSaveQuestion = kKeepComputedRowsQuestion;
 
 class ForwardWindow : public QWidget {
   Q_OBJECT

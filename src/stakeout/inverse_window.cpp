@@ -587,16 +587,10 @@ void InverseWindow::PlotPolyline() {
 
 void InverseWindow::closeEvent(QCloseEvent* event) {
   StopBatch();
-  grid_->CommitEdit();
-  if (grid_->ModifiedFlag() &&
-      context_.dialogs.ConfirmYesNo("是否保存【计算数据】？", kCaptionSave)) {
-    // The user copies the results out first.
+  if (KeepWindowForComputedRows(this, *grid_, context_.dialogs))
     event->ignore();
-    raise();
-    activateWindow();
-    return;
-  }
-  event->accept();
+  else
+    event->accept();
 }
 
 }  // namespace qelvix

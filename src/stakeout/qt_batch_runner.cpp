@@ -1,8 +1,20 @@
 #include "stakeout/qt_batch_runner.h"
 
+#include "params/editable_grid_widget.h"
+#include "platform/dialogs.h"
+
 #include <QMetaObject>
 
 namespace qelvix {
+
+bool KeepWindowForComputedRows(QWidget* window, EditableGrid& grid, Dialogs& dialogs) {
+  grid.CommitEdit();
+  if (!grid.ModifiedFlag() || !dialogs.ConfirmYesNo(kKeepComputedRowsQuestion, kCaptionSave))
+    return false;
+  window->raise();
+  window->activateWindow();
+  return true;
+}
 
 BatchRunner::BatchRunner(QObject* parent, int refreshMs) : QObject(parent) {
   timer_.setInterval(refreshMs);

@@ -9,11 +9,22 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <functional>
 #include <thread>
 
 namespace qelvix {
+
+class Dialogs;
+class EditableGrid;
+
+// The question "是否保存【计算数据】？" (Yes/No, "保存提示") before a stake-out
+// window with computed rows closes: Yes keeps the window open and brings it
+// forward so that the results can be copied out. True when the window stays.
+// Without computed rows the window closes silently.
+inline constexpr const char* kKeepComputedRowsQuestion = "是否保存【计算数据】？";
+bool KeepWindowForComputedRows(QWidget* window, EditableGrid& grid, Dialogs& dialogs);
 
 class BatchRunner : public QObject {
   Q_OBJECT
