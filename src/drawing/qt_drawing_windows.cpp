@@ -11,7 +11,6 @@
 namespace qelvix {
 
 void AddDrawingWindows(WindowFactory& factory) {
-  (void)factory;
   factory.Add(QString::fromUtf8(kGroundLineButtonName),
               [](AppContext& c) { return new GroundLineWindow(c); });
   factory.Add(QString::fromUtf8(kColumnSplitWindowName),
@@ -23,10 +22,7 @@ void AddDrawingWindows(WindowFactory& factory) {
   // window forward instead of making a second one.
   factory.Add(QString::fromUtf8(kCrossSectionWindowName),
               [](AppContext& c) { return new CrossSectionWindow(c); }, true);
-  factory.Add(QStringLiteral("横断面图1"), [](AppContext& c) -> QWidget* {
-    if (c.openWindow) c.openWindow(kCrossSectionWindowName);
-    return nullptr;
-  }, true);
+  factory.Alias(QStringLiteral("横断面图1"), QString::fromUtf8(kCrossSectionWindowName), true);
 }
 
 }  // namespace qelvix

@@ -18,12 +18,18 @@ using WindowCreator = std::function<QWidget*(AppContext& context)>;
 struct WindowEntry {
   WindowCreator create;
   bool needsProject = false;  // refuses with "请选择或新建一个项目！" when no project is selected
+  QString target;             // an alias: the name of the window it opens
 };
 
 class WindowFactory {
  public:
   void Add(const QString& buttonName, WindowCreator create, bool needsProject = false) {
     entries_[buttonName] = {std::move(create), needsProject};
+  }
+  // A second name for a window registered under target: both open the one
+  // instance (a button and a window name that lead to the same window).
+  void Alias(const QString& name, const QString& target, bool needsProject = false) {
+    entries_[name] = {nullptr, needsProject, target};
   }
   const WindowEntry* Find(const QString& buttonName) const {
     auto it = entries_.find(buttonName);

@@ -9,7 +9,6 @@
 namespace qelvix {
 
 void AddStakeoutWindows(WindowFactory& factory) {
-  (void)factory;
   factory.Add(QStringLiteral("正算坐标"), [](AppContext& c) { return new ForwardWindow(c); }, true);
   factory.Add(QStringLiteral("反算桩号"), [](AppContext& c) { return new InverseWindow(c); }, true);
   factory.Add(QStringLiteral("路基路面"), [](AppContext& c) { return new SubgradeWindow(c); }, true);

@@ -358,11 +358,14 @@ QPushButton* MainWindow::AddToolButton(const ToolButtonEntry& entry) {
 
 QWidget* MainWindow::OpenToolWindow(const QString& buttonName) {
   const WindowEntry* entry = factory_.Find(buttonName);
-  if (!entry || !entry->create) return nullptr;
+  if (!entry) return nullptr;
   if (entry->needsProject && !context_.session.HasProject()) {
     context_.dialogs.ShowMessage(kNeedProjectMessage, kCaptionNotice);
     return nullptr;
   }
+  if (!entry->target.isEmpty() && entry->target != buttonName)
+    return OpenToolWindow(entry->target);
+  if (!entry->create) return nullptr;
   QPointer<QWidget>& slot = toolWindows_[buttonName];
   if (!slot) {
     QWidget* window = entry->create(context_);

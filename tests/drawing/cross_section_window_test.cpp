@@ -207,7 +207,7 @@ class CrossSectionWindowTest : public QObject {
     QWidget* first = main.OpenToolWindow(Q("横断面图"));
     QVERIFY(first != nullptr);
     QCOMPARE(first->objectName(), Q("横断面图"));
-    main.OpenToolWindow(Q("横断面图1"));
+    QCOMPARE(main.OpenToolWindow(Q("横断面图1")), first);
     QCOMPARE(main.ToolWindow(Q("横断面图")), first);
     QVERIFY(main.ToolWindow(Q("横断面图1")) == nullptr);
     int windows = 0;
