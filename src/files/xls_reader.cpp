@@ -1,16 +1,36 @@
 #include "files/xls_reader.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QELVIX_XLS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define QELVIX_XLS_SANITIZED 1
+#endif
+#endif
+#ifdef QELVIX_XLS_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace qelvix {
 namespace {
@@ -31,7 +51,8 @@ class FreexlHandle {
 // end marker whatever size the stream claims. Each check below names what it
 // keeps away from libfreexl. Only the parts libfreexl reads are checked: the
 // header, the FAT it builds, the first directory sector and the stream it
-// parses (the Workbook, or Book, stream) up to its first record.
+// parses (the Workbook, or Book, stream): its first record and its
+// DIMENSION records.
 class CompoundFileCheck {
  public:
   explicit CompoundFileCheck(const std::filesystem::path& file) : in_(file, std::ios::binary) {
@@ -186,6 +207,53 @@ class CompoundFileCheck {
     return k == name.size();
   }
 
+  // The first `bytes` bytes of the chain from `start`, which ChainFits (or
+  // the mini stream's check) has found long enough.
+  std::vector<unsigned char> Stream(std::uint32_t start, std::uint64_t bytes) {
+    std::vector<unsigned char> data;
+    data.reserve(static_cast<std::size_t>(bytes));
+    for (std::uint32_t sector = start; data.size() < bytes && sector < fat_.size();
+         sector = fat_[sector]) {
+      std::vector<unsigned char> part = Sector(sector);
+      if (part.empty()) break;
+      data.insert(data.end(), part.begin(),
+                  part.begin() + static_cast<std::ptrdiff_t>(
+                                     std::min<std::uint64_t>(part.size(), bytes - data.size())));
+    }
+    return data;
+  }
+
+  // The DIMENSION records of the Workbook stream. libfreexl stores a
+  // record's row and column counts in its sheet before it allocates the
+  // sheet's cells, and refuses more than 256 MiB of cells (16 bytes each)
+  // only then: a sheet whose cells a first DIMENSION record allocated keeps
+  // the small array with the large counts, and freexl_open, giving up,
+  // walks the large counts over the small array and frees whatever it takes
+  // for the texts of cells there (the wild free of libfreexl 1.0.6). It
+  // takes the counts from its record buffer whatever the record's length,
+  // so a short record brings in the bytes of an earlier one.
+  static std::optional<std::string> CheckDimensions(const std::vector<unsigned char>& stream,
+                                                    bool biff8) {
+    static constexpr std::uint16_t kDimension = 0x0200;
+    static constexpr std::uint64_t kMostCells = (256u << 20) / 16;
+    const std::size_t fieldsEnd = biff8 ? 12 : 8;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+      const std::uint16_t type = U16(&stream[at]);
+      const std::size_t length = U16(&stream[at + 2]);
+      const std::size_t body = at + 4;
+      at = body + length;
+      if (type != kDimension) continue;
+      if (length < fieldsEnd || body + fieldsEnd > stream.size())
+        return "a DIMENSION record of " + std::to_string(length) + " bytes";
+      const std::uint64_t rows = biff8 ? U32(&stream[body + 4]) : U16(&stream[body + 2]);
+      const std::uint64_t columns = U16(&stream[body + (biff8 ? 10 : 6)]);
+      if (rows * columns > kMostCells)
+        return "a DIMENSION record claims " + std::to_string(rows) + " rows and " +
+               std::to_string(columns) + " columns";
+    }
+    return std::nullopt;
+  }
+
   std::optional<std::string> CheckDirectoryAndStream(std::uint32_t directoryStart,
                                                      std::uint32_t miniCutoff) {
     // libfreexl reads only the first directory sector and stops at the
@@ -236,7 +304,8 @@ class CompoundFileCheck {
       const std::uint16_t version = U16(&bof[4]);
       if (type != 0x0809 || length < 8 || length > 20 || (version != 0x0500 && version != 0x0600))
         return "the Workbook stream does not start with a BIFF5 or BIFF8 BOF record";
-      return std::nullopt;
+      return CheckDimensions(Stream(bytes <= miniCutoff ? *rootStart : start, bytes),
+                             version == 0x0600);
     }
     return "no Workbook stream in the first directory sector";
   }
@@ -249,35 +318,49 @@ class CompoundFileCheck {
   std::vector<std::uint32_t> fat_;
 };
 
-}  // namespace
+// libfreexl 1.0.6 does not survive every damaged file: on some it frees
+// pointers it never allocated (a crash, or a corrupted heap) and on others it
+// leaks what it allocated for the file. CompoundFileCheck keeps the damage we
+// know of away from it, but a hostile file may find more; so libfreexl reads
+// in a child process, which hands the cells over through a pipe and takes
+// whatever libfreexl breaks or leaks with it when it ends.
 
-WorkbookReadResult ReadXls(const std::filesystem::path& file) {
-  WorkbookReadResult result;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    result.error = "no such file: " + file.string();
-    return result;
-  }
-  if (auto problem = CompoundFileCheck(file).Problem()) {
-    result.error = "not a readable xls file: " + file.string() + " (" + *problem + ")";
-    return result;
-  }
+// What a reading child found, the first byte of its message. A workbook is
+// followed by its sheets; the other outcomes are the whole message.
+enum class Outcome : unsigned char {
+  kWorkbook = 0,
+  kNotReadable = 1,
+  kPasswordProtected = 2,
+  kNoWorksheetCount = 3,
+};
+
+constexpr std::size_t kMaxMessageBytes = std::size_t{256} << 20;
+constexpr int kChildTimeoutMs = 30000;
+
+enum class CellKind : unsigned char { kNumber = 1, kText = 2 };
+
+void PutU32(std::string& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void PutText(std::string& out, const std::string& text) {
+  PutU32(out, static_cast<std::uint32_t>(text.size()));
+  out += text;
+}
+
+// The workbook as libfreexl reads it. Runs in the reading child.
+std::string ReadWithLibfreexl(const std::filesystem::path& file) {
+  auto outcome = [](Outcome o) { return std::string(1, static_cast<char>(o)); };
   FreexlHandle xls;
-  if (freexl_open(file.c_str(), &xls.handle) != FREEXL_OK || xls.handle == nullptr) {
-    result.error = "not a readable xls file: " + file.string();
-    return result;
-  }
+  if (freexl_open(file.c_str(), &xls.handle) != FREEXL_OK || xls.handle == nullptr)
+    return outcome(Outcome::kNotReadable);
   unsigned int info = 0;
   if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-      info == FREEXL_BIFF_OBFUSCATED) {
-    result.error = "the xls file is password protected: " + file.string();
-    return result;
-  }
+      info == FREEXL_BIFF_OBFUSCATED)
+    return outcome(Outcome::kPasswordProtected);
   unsigned int sheetCount = 0;
-  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) {
-    result.error = "no worksheet found in " + file.string();
-    return result;
-  }
+  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+    return outcome(Outcome::kNoWorksheetCount);
   Workbook workbook;
   // Sheets are addressed by a 16-bit index; a damaged file may claim more
   // sheets than that, which must not wrap the index round for ever.
@@ -318,12 +401,313 @@ WorkbookReadResult ReadXls(const std::filesystem::path& file) {
       }
     }
   }
+  return xls_detail::EncodeWorkbook(workbook);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+WorkbookReadResult NotReadable(const std::filesystem::path& file, const std::string& reason) {
+  WorkbookReadResult result;
+  result.error = "not a readable xls file: " + file.string() + " (" + reason + ")";
+  return result;
+}
+
+std::string DurationText(int ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// Reads a child's message strictly: every length within what is left, every
+// cell inside a sheet and after the one before, nothing after the end.
+class MessageReader {
+ public:
+  explicit MessageReader(std::string_view bytes) : bytes_(bytes) {}
+
+  std::optional<std::uint32_t> U32() {
+    if (Left() < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int k = 0; k < 4; ++k)
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + k])) << (8 * k);
+    at_ += 4;
+    return value;
+  }
+  std::optional<unsigned char> U8() {
+    if (Left() < 1) return std::nullopt;
+    return static_cast<unsigned char>(bytes_[at_++]);
+  }
+  std::optional<std::string> Text() {
+    auto length = U32();
+    if (!length || *length > Left()) return std::nullopt;
+    std::string text(bytes_.substr(at_, *length));
+    at_ += *length;
+    return text;
+  }
+  std::optional<double> Number() {
+    if (Left() < 8) return std::nullopt;
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k)
+      bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[at_ + k])) << (8 * k);
+    at_ += 8;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  std::size_t Left() const { return bytes_.size() - at_; }
+  std::size_t At() const { return at_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+namespace xls_detail {
+
+std::string EncodeWorkbook(const Workbook& workbook) {
+  std::string out(1, static_cast<char>(Outcome::kWorkbook));
+  PutU32(out, static_cast<std::uint32_t>(workbook.Sheets().size()));
+  for (const Worksheet& sheet : workbook.Sheets()) {
+    PutText(out, sheet.Name());
+    const auto& cells = sheet.Cells();
+    const auto count = std::count_if(cells.begin(), cells.end(), [](const auto& cell) {
+      return cell.second.IsNumber() || (cell.second.IsText() && !cell.second.text.empty());
+    });
+    PutU32(out, static_cast<std::uint32_t>(count));
+    for (const auto& [at, value] : cells) {
+      if (value.IsNumber()) {
+        PutU32(out, static_cast<std::uint32_t>(at.first));
+        PutU32(out, static_cast<std::uint32_t>(at.second));
+        out.push_back(static_cast<char>(CellKind::kNumber));
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value.number, sizeof bits);
+        for (int k = 0; k < 8; ++k) out.push_back(static_cast<char>((bits >> (8 * k)) & 0xFF));
+      } else if (value.IsText() && !value.text.empty()) {
+        PutU32(out, static_cast<std::uint32_t>(at.first));
+        PutU32(out, static_cast<std::uint32_t>(at.second));
+        out.push_back(static_cast<char>(CellKind::kText));
+        PutText(out, value.text);
+      }
+    }
+  }
+  return out;
+}
+
+WorkbookReadResult DecodeMessage(std::string_view message, const std::filesystem::path& file) {
+  auto malformed = [&](const std::string& what) {
+    return NotReadable(file, "malformed message from the reading process: " + what);
+  };
+  MessageReader in(message);
+  const auto outcome = in.U8();
+  if (!outcome) return malformed("empty");
+  WorkbookReadResult result;
+  switch (static_cast<Outcome>(*outcome)) {
+    case Outcome::kWorkbook:
+      break;
+    case Outcome::kNotReadable:
+    case Outcome::kPasswordProtected:
+    case Outcome::kNoWorksheetCount:
+      if (in.Left() != 0) return malformed(std::to_string(in.Left()) + " bytes after the outcome");
+      if (*outcome == static_cast<unsigned char>(Outcome::kNotReadable))
+        result.error = "not a readable xls file: " + file.string();
+      else if (*outcome == static_cast<unsigned char>(Outcome::kPasswordProtected))
+        result.error = "the xls file is password protected: " + file.string();
+      else
+        result.error = "no worksheet found in " + file.string();
+      return result;
+    default:
+      return malformed("unknown outcome " + std::to_string(*outcome));
+  }
+  const auto sheetCount = in.U32();
+  if (!sheetCount) return malformed("no sheet count");
+  Workbook workbook;
+  for (std::uint32_t s = 0; s < *sheetCount; ++s) {
+    const std::string where = "sheet " + std::to_string(s + 1);
+    auto name = in.Text();
+    if (!name) return malformed(where + ": name cut off");
+    Worksheet& sheet = workbook.AddSheet(std::move(*name));
+    const auto cellCount = in.U32();
+    if (!cellCount) return malformed(where + ": no cell count");
+    std::pair<std::uint32_t, std::uint32_t> previous{0, 0};
+    for (std::uint32_t c = 0; c < *cellCount; ++c) {
+      const auto row = in.U32();
+      const auto column = in.U32();
+      const auto kind = in.U8();
+      if (!row || !column || !kind) return malformed(where + ": cell cut off");
+      if (*row < 1 || *row > static_cast<std::uint32_t>(kMaxSheetRows) || *column < 1 ||
+          *column > static_cast<std::uint32_t>(kMaxSheetColumns))
+        return malformed(where + ": cell outside the sheet");
+      if (std::make_pair(*row, *column) <= previous)
+        return malformed(where + ": cells out of order");
+      previous = {*row, *column};
+      if (*kind == static_cast<unsigned char>(CellKind::kNumber)) {
+        const auto number = in.Number();
+        if (!number) return malformed(where + ": number cut off");
+        sheet.SetNumber(static_cast<int>(*row), static_cast<int>(*column), *number);
+      } else if (*kind == static_cast<unsigned char>(CellKind::kText)) {
+        auto text = in.Text();
+        if (!text) return malformed(where + ": text cut off");
+        if (text->empty()) return malformed(where + ": empty text cell");
+        sheet.SetText(static_cast<int>(*row), static_cast<int>(*column), std::move(*text));
+      } else {
+        return malformed(where + ": unknown cell kind " + std::to_string(*kind));
+      }
+    }
+  }
+  if (in.Left() != 0) return malformed(std::to_string(in.Left()) + " bytes after the workbook");
   if (workbook.Sheets().empty()) {
     result.error = "no worksheet found in " + file.string();
     return result;
   }
   result.workbook = std::move(workbook);
   return result;
+}
+
+// fork() is called from the program's GUI thread, with other threads
+// running: the child holds only the calling thread, so it does nothing but
+// the reading (libfreexl, the C library and the allocator, which stay usable
+// after fork in glibc), never returns into the caller's code and leaves with
+// _exit, running no destructors or exit handlers of the parent's objects.
+ChildOutput RunInChild(const std::function<bool(int fd)>& produce, std::size_t maxBytes,
+                       int timeoutMs) {
+  ChildOutput output;
+  int fds[2];
+  // Close-on-exec keeps the write end out of programs other threads start,
+  // which would hold the pipe open past the child's end.
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    output.failure = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return output;
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    output.failure = std::string("cannot start the reading process: ") + std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return output;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+#ifdef QELVIX_XLS_SANITIZED
+    // A sanitizer's death callback (a fuzzer's, say) belongs to the parent:
+    // the child's crash is reported to the parent through its exit status.
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    bool ok = false;
+    try {
+      ok = produce(fds[1]);
+    } catch (...) {
+      ok = false;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto msLeft = [&]() -> int {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 60000));
+  };
+  const std::string timedOut = "the reading process took longer than " + DurationText(timeoutMs);
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const int wait = msLeft();
+    if (wait == 0) {
+      output.failure = timedOut;
+      break;
+    }
+    pollfd ready{fds[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, wait);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) {
+      output.failure = std::string("cannot wait for the reading process: ") + std::strerror(errno);
+      break;
+    }
+    if (polled == 0) continue;
+    const ssize_t n = read(fds[0], buffer.data(), buffer.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) {
+      output.failure = std::string("cannot read from the reading process: ") + std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;  // the child has closed its end: it is leaving
+    if (static_cast<std::size_t>(n) > maxBytes - output.bytes.size()) {
+      output.failure = "the reading process sent more than " + std::to_string(maxBytes) + " bytes";
+      break;
+    }
+    output.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+
+  // Past the end of its message the child only exits; one that has not
+  // within the time left (or has failed already) is killed.
+  int status = 0;
+  bool reaped = false;
+  while (output.failure.empty()) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      reaped = true;
+      break;
+    }
+    if (done < 0 && errno != EINTR) {
+      // Reaped by someone else (ECHILD): its pid may already be another's.
+      output.failure = std::string("cannot wait for the reading process: ") + std::strerror(errno);
+      reaped = errno == ECHILD;
+      break;
+    }
+    if (msLeft() == 0) {
+      output.failure = timedOut;
+      break;
+    }
+    usleep(1000);
+  }
+  if (!reaped) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (!output.failure.empty()) {
+    output.bytes.clear();
+    return output;
+  }
+  if (WIFSIGNALED(status)) {
+    output.failure = "the reading process crashed with signal " +
+                     std::to_string(WTERMSIG(status)) + ", " + strsignal(WTERMSIG(status));
+  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    output.failure = "the reading process exited with status " +
+                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  if (!output.failure.empty()) output.bytes.clear();
+  return output;
+}
+
+WorkbookReadResult ReadInChild(const std::filesystem::path& file) {
+  ChildOutput output = RunInChild(
+      [&file](int fd) { return WriteAll(fd, ReadWithLibfreexl(file)); }, kMaxMessageBytes,
+      kChildTimeoutMs);
+  if (!output.failure.empty()) return NotReadable(file, output.failure);
+  return DecodeMessage(output.bytes, file);
+}
+
+}  // namespace xls_detail
+
+WorkbookReadResult ReadXls(const std::filesystem::path& file) {
+  WorkbookReadResult result;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    result.error = "no such file: " + file.string();
+    return result;
+  }
+  if (auto problem = CompoundFileCheck(file).Problem()) return NotReadable(file, *problem);
+  return xls_detail::ReadInChild(file);
 }
 
 }  // namespace qelvix
