@@ -4,21 +4,7 @@
 # the piers, pads and piles drawn into the sample project's plan drawing,
 # read back by ezdxf (an independent reader) after each save.
 set -u
-CLI="${QELVIX_CLI:?}"
-SRC="${QELVIX_SOURCE_DIR:?}"
-SUMMARY="$SRC/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expect_line() {  # file, exact line
-  grep -qxF -- "$2" "$1" || fail "missing in $(basename "$1"): $2"
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 expect_status() {  # expected, actual, what
   [ "$2" -eq "$1" ] || fail "$3: exit status $2, expected $1"

@@ -7,20 +7,7 @@
 # 3.75, 0.75, 0.5 m at −2, −2, −4 %. At K0+100: H0 = 101, edge of zone 3
 # 100.89; the first section's centre is (74, 20), the second's (74, 40).
 set -u
-CLI="${QELVIX_CLI:?}"
-SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expect_line() {  # file, exact line
-  grep -qxF -- "$2" "$1" || fail "missing in $(basename "$1"): $2"
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 crlf() { sed 's/$/\r/'; }
 

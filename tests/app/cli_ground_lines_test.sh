@@ -3,14 +3,7 @@
 # the workspace folder byte for byte, the error file, the paths on standard
 # output, usage errors and the exit statuses. No project is needed.
 set -u
-CLI="${QELVIX_CLI:?}"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 gbk() { iconv -f UTF-8 -t GBK; }
 crlf() { sed 's/$/\r/'; }
 

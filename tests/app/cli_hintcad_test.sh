@@ -3,14 +3,7 @@
 # in both forms, the paths on standard output, the report on standard error,
 # and the exit statuses.
 set -u
-CLI="${QELVIX_CLI:?}"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 gbk() { iconv -f UTF-8 -t GBK; }
 crlf() { sed 's/$/\r/'; }
 # A file of the export as UTF-8 without CR.

@@ -5,16 +5,8 @@
 # (computed by tests/fixtures/landxml/design_suite.py, Fresnel series);
 # bad, hostile and unsupported files are refused and change no file.
 set -u
-CLI="${QELVIX_CLI:?}"
-SRC="${QELVIX_SOURCE_DIR:?}"
+. "$(dirname "$0")/cli_test_lib.sh"
 FIX="$SRC/tests/fixtures/landxml"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 gbk() { iconv -f UTF-8 -t GBK; }
 
 WS="$TMP/ws"

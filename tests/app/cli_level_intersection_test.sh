@@ -3,20 +3,7 @@
 # against a hand calculation, the DXF read back by ezdxf, the stake table by
 # openpyxl, and input it must refuse.
 set -u
-CLI="${QELVIX_CLI:?}"
-SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expect_line() {  # file, exact line
-  grep -qxF -- "$2" "$1" || fail "missing in $(basename "$1"): $2"
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 # α = 0 (north), β = 90° (branch east), O = (0, 0), both roads 20 m wide,
 # R1 … R4 = 10, 20, 30, 40. By hand: each centre lies R + 10 from both axes

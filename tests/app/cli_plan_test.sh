@@ -3,20 +3,7 @@
 # ezdxf (an independent reader); bad options, a folder as output and a project
 # without line elements fail with their exit status.
 set -u
-CLI="${QELVIX_CLI:?}"
-SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expect_line() {  # file, exact line
-  grep -qxF -- "$2" "$1" || fail "missing in $(basename "$1"): $2"
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 # A straight north from (1000, 2000) to K1+100, a right arc R = 200 to
 # K1+300, a spiral out of it to K1+350.

@@ -2,20 +2,7 @@
 # qelvix-cli plot as a black box: the DXF it writes is read back by ezdxf
 # (an independent reader) and compared with the points given.
 set -u
-CLI="${QELVIX_CLI:?}"
-SUMMARY="${QELVIX_SOURCE_DIR:?}/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-expect_line() {  # file, exact line
-  grep -qxF -- "$2" "$1" || fail "missing in $(basename "$1"): $2"
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 # Points as a surveyor types them: id, northing, easting, elevation.
 cat > "$TMP/points.csv" <<'CSV'

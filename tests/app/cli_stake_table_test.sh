@@ -5,15 +5,7 @@
 # profile rising 1 % from 100 m at K0, and panels 3.75 / 0.75 / 0.5 m with
 # crossfalls −2 / −2 / −4 % on both sides.
 set -u
-CLI="${QELVIX_CLI:?}"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 P="$TMP/ws/直线路/参数文件"
 mkdir -p "$P" "$TMP/ws/直线路/计算结果"

@@ -9,17 +9,7 @@
 # H = 100 + 0.01·K; left panels 3.75/0.75/0.5 m at −2/−2/−4 %, right panels
 # 3.5/1.0/0.5 m at −2/−3/−4 %.
 set -u
-CLI="${QELVIX_CLI:?}"
-SOURCE="${QELVIX_SOURCE_DIR:?}"
-SUMMARY="$SOURCE/tests/cad/dxf_summary.py"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/cli_test_lib.sh"
 
 WS="$TMP/ws"
 P="$WS/试验路"
@@ -101,7 +91,7 @@ expect_status 1 "output is a folder" --project 试验路 pavement-sections --fro
 [ "$(ls "$RESULTS" | wc -l)" -eq 5 ] || fail "refused runs wrote files: $(ls "$RESULTS")"
 
 # --- pavement drawing of the sample project ------------------------------------------
-cp -r "$SOURCE/examples" "$TMP/sample"
+cp -r "$SRC/examples" "$TMP/sample"
 "$CLI" --workspace "$TMP/sample" --project 示例公路 pavement-sections --from 0 --to 3500 \
   --output "$TMP/pavement.dxf" > "$TMP/out" 2> "$TMP/err" || fail "pavement-sections: $(cat "$TMP/err")"
 /usr/bin/python3 "$SUMMARY" "$TMP/pavement.dxf" > "$TMP/pavement.txt" || fail "ezdxf could not read the drawing"

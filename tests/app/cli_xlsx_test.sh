@@ -5,15 +5,7 @@
 # temporaries, the six files changing together, the chaining results of an
 # .xls and their failure, and outputs that are not regular files.
 set -u
-CLI="${QELVIX_CLI:?}"
-TMP="$(mktemp -d)"
-trap 'rm -rf "$TMP"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
+. "$(dirname "$0")/cli_test_lib.sh"
 WS="$TMP/ws"
 P="$WS/测试道路/参数文件"
 mkdir -p "$P" "$WS/测试道路/计算结果"
