@@ -7,42 +7,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
-#include <QValidator>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "base/text_helpers.h"
+#include "platform/qt_controls.h"
 #include "platform/qt_strings.h"
 
 namespace qelvix {
 
 // Keeps a field to the characters its key filter (NumericKeyFilter or
-// ListKeyFilter) lets through, whether typed, pasted or dropped. A text set
-// by the program is kept as it is.
-class KeyFilterValidator final : public QValidator {
- public:
-  KeyFilterValidator(int (*filter)(int), QObject* parent) : QValidator(parent), filter_(filter) {}
-
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    int keptPos = 0;
-    for (int i = 0; i < input.size(); ++i) {
-      if (input[i].unicode() < 32 || filter_(input[i].unicode()) == 0) continue;
-      kept += input[i];
-      if (i < pos) ++keptPos;
-    }
-    input = kept;
-    pos = keptPos;
-    return Acceptable;
-  }
-
- private:
-  int (*filter_)(int);
-};
-
+// ListKeyFilter) lets through, whether typed, pasted or dropped.
 inline void InstallGroundLineKeyFilter(QLineEdit* field, int (*filter)(int)) {
-  field->setValidator(new KeyFilterValidator(filter, field));
+  field->setValidator(new CharacterFilter(
+      [filter](QChar c) { return c.unicode() >= 32 && filter(c.unicode()) != 0; }, field));
   field->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 

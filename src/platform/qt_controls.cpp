@@ -58,6 +58,19 @@ void InstallKeyFilter(QLineEdit* field, KeyFilterFunction filter) {
   field->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+QValidator::State CharacterFilter::validate(QString& input, int& pos) const {
+  QString kept;
+  int keptPos = 0;
+  for (int i = 0; i < input.size(); ++i) {
+    if (!accepts_(input[i])) continue;
+    kept += input[i];
+    if (i < pos) ++keptPos;
+  }
+  input = kept;
+  pos = keptPos;
+  return Acceptable;
+}
+
 void NameControl(QWidget* control, const QString& name, const QString& label) {
   control->setObjectName(name);
   control->setAccessibleName(label);

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QValidator>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 namespace qelvix {
@@ -23,6 +25,19 @@ using KeyFilterFunction = int (*)(int);
 // shortcuts with Ctrl (copy, paste, select all) are left alone; input
 // methods are switched off for the field.
 void InstallKeyFilter(QLineEdit* field, KeyFilterFunction filter);
+
+// Keeps a field to the characters `accepts` lets through, whatever way they
+// arrive (typed, pasted from the context menu, the middle mouse button, a
+// drop). A text set by the program passes the same way.
+class CharacterFilter final : public QValidator {
+ public:
+  CharacterFilter(std::function<bool(QChar)> accepts, QObject* parent)
+      : QValidator(parent), accepts_(std::move(accepts)) {}
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  std::function<bool(QChar)> accepts_;
+};
 
 // Sets objectName, accessibleName and accessibleDescription.
 void NameControl(QWidget* control, const QString& name, const QString& label);

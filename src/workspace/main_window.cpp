@@ -28,6 +28,7 @@
 #include "alignment/cross_section_template.h"
 #include "alignment/project_engine.h"
 #include "cad/drawing_host.h"
+#include "platform/qt_controls.h"
 #include "platform/qt_strings.h"
 #include "workspace/about.h"
 #include "workspace/session.h"
@@ -43,14 +44,6 @@ constexpr const char* kPrefixTip = "桩号前缀";
 constexpr int kClockIntervalMs = 200;
 constexpr int kToolButtonWidth = 104;
 constexpr int kToolButtonHeight = 32;
-
-// objectName = control name, accessible name = caption, accessible
-// description = control name, so tests and screen readers find every control.
-void NameControl(QWidget* widget, const QString& name, const QString& caption) {
-  widget->setObjectName(name);
-  widget->setAccessibleName(caption);
-  widget->setAccessibleDescription(name);
-}
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -98,30 +91,6 @@ QString KeepOnly(const QString& text, bool (*accepts)(QChar)) {
     if (accepts(c)) kept += c;
   return kept;
 }
-
-// Keeps whatever reaches a settings field by other ways than typed keys (a
-// paste from the context menu, the middle mouse button, a drop) to the
-// characters its key filter lets through.
-class CharacterFilter final : public QValidator {
- public:
-  CharacterFilter(bool (*accepts)(QChar), QObject* parent) : QValidator(parent), accepts_(accepts) {}
-
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    int keptPos = 0;
-    for (int i = 0; i < input.size(); ++i) {
-      if (!accepts_(input[i])) continue;
-      kept += input[i];
-      if (i < pos) ++keptPos;
-    }
-    input = kept;
-    pos = keptPos;
-    return Acceptable;
-  }
-
- private:
-  bool (*accepts_)(QChar);
-};
 
 // A range label is read out by its text, the range itself
 // ("平:K0+000～K2+345.600"), and is empty, for a screen reader too, when the
