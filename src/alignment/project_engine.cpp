@@ -22,31 +22,6 @@ ProjectEngine::ProjectEngine(ElementTable table, Profile profile, TemplateTables
       modes_(modes),
       dialogs_(dialogs) {}
 
-ProjectEngine::ProjectEngine(const ProjectEngine& other)
-    : table_(other.table_),
-      profile_(other.profile_),
-      tables_(other.tables_),
-      modes_(other.modes_),
-      dialogs_(other.dialogs_),
-      emptyTableShown_(other.emptyTableShown_),
-      samples_(other.samples_),
-      own_(other.own_),
-      lastChainage_(other.lastChainage_ == &other.own_ ? &own_ : other.lastChainage_) {}
-
-ProjectEngine& ProjectEngine::operator=(const ProjectEngine& other) {
-  if (this == &other) return *this;
-  table_ = other.table_;
-  profile_ = other.profile_;
-  tables_ = other.tables_;
-  modes_ = other.modes_;
-  dialogs_ = other.dialogs_;
-  emptyTableShown_ = other.emptyTableShown_;
-  samples_ = other.samples_;
-  own_ = other.own_;
-  lastChainage_ = other.lastChainage_ == &other.own_ ? &own_ : other.lastChainage_;
-  return *this;
-}
-
 void ProjectEngine::NoteEmptyTable() {
   if (emptyTableShown_) return;
   emptyTableShown_ = true;
@@ -57,7 +32,7 @@ AlignmentEvaluation ProjectEngine::EvaluateAlignment(double chainage, double off
                                                      double angleDms) {
   AlignmentEvaluation result = qelvix::EvaluateAlignment(table_, chainage, offset, angleDms);
   if (result.emptyTable) NoteEmptyTable();
-  if (!result.outOfRange) *lastChainage_ = chainage;
+  if (!result.outOfRange) Slot() = chainage;
   return result;
 }
 
@@ -78,12 +53,12 @@ InverseResult ProjectEngine::InverseProject(double x, double y, bool keepStart) 
   if (table_.Empty()) NoteEmptyTable();
   InverseOptions options;
   options.keepStart = keepStart;
-  options.lastChainage = *lastChainage_;
+  options.lastChainage = Slot();
   InverseResult result =
       qelvix::InverseProject(table_, Samples(), profile_, tables_, modes_, x, y, options);
   // The final check evaluates the centre line at the foot found, held
   // within the table; a failed projection still leaves its chainage.
-  if (!table_.Empty()) *lastChainage_ = result.chainage;
+  if (!table_.Empty()) Slot() = result.chainage;
   return result;
 }
 

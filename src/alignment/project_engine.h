@@ -54,12 +54,9 @@ class ProjectEngine {
   // that outlives it (the session's), so that "K拟上" in one action starts
   // from where the previous action of any window ended. Copies of an engine
   // share the slot they were given.
-  std::optional<double> LastChainage() const { return *lastChainage_; }
-  void SetLastChainage(std::optional<double> chainage) { *lastChainage_ = chainage; }
-  void ShareLastChainage(std::optional<double>* slot) { lastChainage_ = slot ? slot : &own_; }
-
-  ProjectEngine(const ProjectEngine& other);
-  ProjectEngine& operator=(const ProjectEngine& other);
+  std::optional<double> LastChainage() const { return Slot(); }
+  void SetLastChainage(std::optional<double> chainage) { Slot() = chainage; }
+  void ShareLastChainage(std::optional<double>* slot) { shared_ = slot; }
 
  private:
   ElementTable table_;
@@ -69,8 +66,11 @@ class ProjectEngine {
   Dialogs* dialogs_;
   bool emptyTableShown_ = false;
   mutable std::shared_ptr<const AlignmentSamples> samples_;
-  std::optional<double> own_;
-  std::optional<double>* lastChainage_ = &own_;
+  std::optional<double> own_;                // LastChainage while nothing is shared
+  std::optional<double>* shared_ = nullptr;  // the slot given to ShareLastChainage
+
+  std::optional<double>& Slot() { return shared_ ? *shared_ : own_; }
+  const std::optional<double>& Slot() const { return shared_ ? *shared_ : own_; }
 
   void NoteEmptyTable();
 };
