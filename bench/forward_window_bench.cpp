@@ -25,6 +25,7 @@
 #include "stakeout/forward_batch.h"
 #include "stakeout/forward_window.h"
 #include "workspace/session.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -111,12 +112,4 @@ BENCHMARK(BM_ForwardWindowBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qelvix::bench::RunQtBenchmarks(argc, argv); }

@@ -23,6 +23,7 @@
 #include "stakeout/inverse_batch.h"
 #include "stakeout/inverse_window.h"
 #include "workspace/session.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -132,12 +133,4 @@ BENCHMARK(BM_InverseWindowImport)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qelvix::bench::RunQtBenchmarks(argc, argv); }

@@ -19,6 +19,7 @@
 #include "cad/dxf_file.h"
 #include "drawing/plan_drawing.h"
 #include "platform/recording_dialogs.h"
+#include "qt_bench_main.h"
 
 namespace {
 
@@ -159,13 +160,8 @@ BENCHMARK(BM_TenKmPlanRepaint)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = qelvix::bench::RunQtBenchmarks(argc, argv);
   fs::remove(SamplePlan());
   fs::remove(SyntheticPlan());
-  return 0;
+  return status;
 }
