@@ -87,12 +87,15 @@ QLineEdit* MakeField(const QString& name, const QString& label, KeyFilterFunctio
   NameControl(field, name, label);
   InstallKeyFilter(field, filter);
   field->setMinimumWidth(110);
-  if (readOnly) {
-    field->setReadOnly(true);
-    field->setFocusPolicy(Qt::ClickFocus);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: #eef1f5; color: #0b3d91; }"));
-  }
+  if (readOnly) SetFieldLocked(field, true);
   return field;
+}
+
+void SetFieldLocked(QLineEdit* field, bool locked) {
+  field->setReadOnly(locked);
+  field->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
+  field->setStyleSheet(locked ? QStringLiteral("QLineEdit { background: #eef1f5; color: #0b3d91; }")
+                              : QString());
 }
 
 QLabel* MakeLabel(const QString& text, QWidget* buddy, QWidget* parent) {

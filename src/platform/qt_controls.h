@@ -49,6 +49,9 @@ void SetToolCaption(QWidget* window, const QString& title);
 // result field of the window (shown on a grey ground).
 QLineEdit* MakeField(const QString& name, const QString& label, KeyFilterFunction filter,
                      QWidget* parent, bool readOnly = false);
+// Locks a field as a result field (read-only, reached by click only, on the
+// result fields' ground) or unlocks it as an input.
+void SetFieldLocked(QLineEdit* field, bool locked);
 // A label for a field (buddy set, so its accessible relation is known).
 QLabel* MakeLabel(const QString& text, QWidget* buddy, QWidget* parent);
 QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* parent);

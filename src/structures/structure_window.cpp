@@ -12,9 +12,7 @@
 #include <QVBoxLayout>
 
 #include "alignment/project_engine.h"
-#include "base/chainage_text.h"
 #include "base/text_helpers.h"
-#include "files/text_file.h"
 #include "platform/launcher.h"
 #include "platform/qt_controls.h"
 #include "structures/qt_structure_list.h"
@@ -30,18 +28,9 @@ constexpr const char* kComputedNotice = "结构物坐标计算完毕，请自行
 constexpr const char* kSavedNotice = "结构物坐标保存完毕，请自行查看表格！";
 constexpr const char* kSaveFirstMessage = "请先点【计算】，再点【保存】！";
 constexpr const char* kRecordedNotice = "添加完毕！";
-constexpr const char* kNoAlignmentMessage = "请检查项目的平曲线参数！";
-constexpr const char* kQuitQuestion = "你确定要退出本应用程序吗？如果退出，请保存好数据哦";
-constexpr const char* kLockedStyle = "QLineEdit { background: #eef1f5; color: #0b3d91; }";
 // Check2 sits at the left end of the axis row, 255 twips wide; ticked, it
 // hides that row.
 constexpr int kCheck2Width = 255 / 15;
-
-void Lock(QLineEdit* field, bool locked) {
-  field->setReadOnly(locked);
-  field->setFocusPolicy(locked ? Qt::ClickFocus : Qt::StrongFocus);
-  field->setStyleSheet(locked ? QString::fromUtf8(kLockedStyle) : QString());
-}
 
 // Installs a key filter and returns the object that does the filtering, so
 // that it can be swapped for another filter later.
@@ -314,7 +303,7 @@ void StructureWindow::ApplyModeRule() {
   const auto angles = SkewModeAngles(mode, FieldText(pj_[0]));
   for (int i = 1; i <= 4; ++i) {
     SetFieldText(pj_[i], angles[i - 1]);
-    Lock(pj_[i], mode != SkewMode::kFree);
+    SetFieldLocked(pj_[i], mode != SkewMode::kFree);
   }
 }
 
