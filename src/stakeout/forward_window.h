@@ -29,7 +29,6 @@ namespace qelvix {
 class EditableGrid;
 
 inline constexpr const char* kForwardWindowName = "正算";
-inline constexpr const char* kForwardSaveQuestion = kKeepComputedRowsQuestion;
 
 class ForwardWindow : public QWidget {
   Q_OBJECT
