@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libdxflib-dev libxlsxwriter-dev libfreexl-dev libminizip-dev zlib1g-dev libpugixml-dev
+  libdxflib-dev libisal-dev libfreexl-dev libminizip-dev zlib1g-dev libpugixml-dev
   python3 python3-ezdxf python3-openpyxl python3-xlwt
   fonts-wqy-microhei qt6-translations-l10n xvfb xauth
   time  # GNU time: peak memory in bench/run_export_bench.sh

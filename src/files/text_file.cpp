@@ -140,8 +140,11 @@ std::string GbkToUtf8(std::string_view gbk) {
   while (i < gbk.size()) {
     const auto b = static_cast<unsigned char>(gbk[i]);
     if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
+      // A run of ASCII (most of a parameter file) is copied whole.
+      std::size_t end = i + 1;
+      while (end < gbk.size() && static_cast<unsigned char>(gbk[end]) < 0x80) ++end;
+      out.append(gbk.substr(i, end - i));
+      i = end;
       continue;
     }
     if (i + 1 < gbk.size()) {

@@ -51,7 +51,7 @@ class WorkbookHost {
                                                           const std::vector<CellEdit>& edits) = 0;
 };
 
-// The host on files: .xlsx written by libxlsxwriter, read by the zip and XML
+// The host on files: .xlsx written by files/xlsx_writer, read by the zip and XML
 // readers, .xls read by libfreexl, opened through the Launcher. A workbook
 // the launcher cannot open is reported through dialogs (NoProgramToOpenText,
 // caption "提示"); without dialogs (the command-line tool) nothing is shown.

@@ -1,14 +1,16 @@
 #include "files/xlsx_writer.h"
 
 #include "files/temporary_sibling.h"
+#include "files/zip_writer.h"
 
-#include <xlsxwriter.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
-#include <system_error>
 #include <vector>
 
 namespace qelvix {
@@ -17,51 +19,162 @@ namespace {
 // Bounded ranges larger than this have only their non-empty cells written;
 // the formats of tables never come near it.
 constexpr long long kMaxFormattedBlankCells = 2'000'000;
+// Sheet XML is handed to the zip writer in pieces of about this size.
+constexpr std::size_t kSheetChunk = 1u << 20;
+// The column width of a sheet's columns when none is set (characters).
+constexpr double kDefaultColumnWidth = 8.43;
+// Font of cells without one of their own.
+constexpr double kDefaultFontSize = 11;
 
-std::string StyleKey(const CellStyle& s) {
-  std::string key;
-  key += s.numberFormat ? "n" + *s.numberFormat : "-";
-  key += '|';
-  key += s.fontSize ? std::to_string(*s.fontSize) : "-";
-  key += '|';
-  key += s.fontColor ? std::to_string(*s.fontColor) : "-";
-  key += '|';
-  key += s.centred ? (*s.centred ? "c" : "l") : "-";
-  key += '|';
-  key += s.thinBorder ? (*s.thinBorder ? "b" : "o") : "-";
-  return key;
+constexpr const char* kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Appends `text` to XML character data or an attribute value. Characters
+// XML cannot hold (controls other than tab, line feed and return) are
+// written in the spreadsheet's own escape "_xHHHH_".
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "_x%04X_", c);
+          out += escape;
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
 }
 
-class FormatCache {
- public:
-  explicit FormatCache(lxw_workbook* workbook) : workbook_(workbook) {}
+// The shortest text that reads back as the same double.
+void AppendNumber(std::string& out, double x) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, x).ptr;
+  out.append(text, end);
+}
 
-  lxw_format* Get(const CellStyle& style) {
-    if (style.IsDefault()) return nullptr;
-    std::string key = StyleKey(style);
-    auto it = formats_.find(key);
-    if (it != formats_.end()) return it->second;
-    lxw_format* f = workbook_add_format(workbook_);
-    if (f == nullptr) return nullptr;
-    if (style.numberFormat && *style.numberFormat != "General")
-      format_set_num_format(f, style.numberFormat->c_str());
-    if (style.fontSize) format_set_font_size(f, *style.fontSize);
-    if (style.fontColor) {
-      lxw_color_t color = *style.fontColor & 0xFFFFFF;
-      format_set_font_color(f, color == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : color);
+void AppendInt(std::string& out, long long n) {
+  char text[24];
+  auto end = std::to_chars(text, text + sizeof text, n).ptr;
+  out.append(text, end);
+}
+
+// "FF" + 0xRRGGBB as the spreadsheet's ARGB text.
+std::string ArgbText(std::uint32_t rgb) {
+  char text[12];
+  std::snprintf(text, sizeof text, "FF%06X", rgb & 0xFFFFFFu);
+  return text;
+}
+
+// The cell formats of a workbook: every distinct CellStyle becomes one entry
+// of the style table (index 0 is the default), with its number format, font
+// and border shared with other entries.
+class StyleTable {
+ public:
+  // Index of the style's entry; 0 for the default style.
+  int Index(const CellStyle& style) {
+    if (style.IsDefault()) return 0;
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+      if (styles_[i] == style) return static_cast<int>(i) + 1;
+    styles_.push_back(style);
+    return static_cast<int>(styles_.size());
+  }
+
+  std::string Xml() const {
+    // Number formats of their own from 164 on, as custom formats are numbered.
+    std::vector<std::string> numberFormats;
+    struct Font {
+      double size;
+      std::optional<std::uint32_t> color;
+      bool operator==(const Font&) const = default;
+    };
+    std::vector<Font> fonts{{kDefaultFontSize, std::nullopt}};
+    struct Entry {
+      int numberFormat = 0;
+      int font = 0;
+      bool border = false;
+      bool centred = false;
+    };
+    std::vector<Entry> entries;
+    for (const CellStyle& s : styles_) {
+      Entry e;
+      if (s.numberFormat && *s.numberFormat != "General") {
+        auto it = std::find(numberFormats.begin(), numberFormats.end(), *s.numberFormat);
+        e.numberFormat = 164 + static_cast<int>(it - numberFormats.begin());
+        if (it == numberFormats.end()) numberFormats.push_back(*s.numberFormat);
+      }
+      Font font{s.fontSize.value_or(kDefaultFontSize), s.fontColor};
+      if (font.color) *font.color &= 0xFFFFFFu;
+      auto f = std::find(fonts.begin(), fonts.end(), font);
+      e.font = static_cast<int>(f - fonts.begin());
+      if (f == fonts.end()) fonts.push_back(font);
+      e.border = s.thinBorder.value_or(false);
+      e.centred = s.centred.value_or(false);
+      entries.push_back(e);
     }
-    if (style.centred && *style.centred) {
-      format_set_align(f, LXW_ALIGN_CENTER);
-      format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+
+    std::string x = kXmlDeclaration;
+    x += "<styleSheet xmlns=\"";
+    x += kMainNamespace;
+    x += "\">";
+    if (!numberFormats.empty()) {
+      x += "<numFmts count=\"" + std::to_string(numberFormats.size()) + "\">";
+      for (std::size_t i = 0; i < numberFormats.size(); ++i) {
+        x += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
+        AppendEscaped(x, numberFormats[i]);
+        x += "\"/>";
+      }
+      x += "</numFmts>";
     }
-    if (style.thinBorder && *style.thinBorder) format_set_border(f, LXW_BORDER_THIN);
-    formats_[key] = f;
-    return f;
+    x += "<fonts count=\"" + std::to_string(fonts.size()) + "\">";
+    for (const Font& font : fonts) {
+      x += "<font><sz val=\"";
+      AppendNumber(x, font.size);
+      x += "\"/>";
+      if (font.color) x += "<color rgb=\"" + ArgbText(*font.color) + "\"/>";
+      x += "<name val=\"Calibri\"/><family val=\"2\"/></font>";
+    }
+    x += "</fonts>";
+    x += "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill></fills>";
+    x += "<borders count=\"2\"><border><left/><right/><top/><bottom/><diagonal/></border>"
+         "<border><left style=\"thin\"><color auto=\"1\"/></left>"
+         "<right style=\"thin\"><color auto=\"1\"/></right>"
+         "<top style=\"thin\"><color auto=\"1\"/></top>"
+         "<bottom style=\"thin\"><color auto=\"1\"/></bottom><diagonal/></border></borders>";
+    x += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+         "</cellStyleXfs>";
+    x += "<cellXfs count=\"" + std::to_string(entries.size() + 1) + "\">";
+    x += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (const Entry& e : entries) {
+      x += "<xf numFmtId=\"" + std::to_string(e.numberFormat) + "\" fontId=\"" +
+           std::to_string(e.font) + "\" fillId=\"0\" borderId=\"" + (e.border ? "1" : "0") +
+           "\" xfId=\"0\"";
+      if (e.numberFormat != 0) x += " applyNumberFormat=\"1\"";
+      if (e.font != 0) x += " applyFont=\"1\"";
+      if (e.border) x += " applyBorder=\"1\"";
+      if (e.centred)
+        x += " applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf>";
+      else
+        x += "/>";
+    }
+    x += "</cellXfs>";
+    x += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+         "</cellStyles><dxfs count=\"0\"/></styleSheet>";
+    return x;
   }
 
  private:
-  lxw_workbook* workbook_;
-  std::map<std::string, lxw_format*> formats_;
+  std::vector<CellStyle> styles_;  // entry i + 1
 };
 
 bool ValidSheetName(const std::string& name) {
@@ -76,8 +189,20 @@ bool ValidSheetName(const std::string& name) {
   return true;
 }
 
-// Columns of one sheet as runs of equal width and format.
-void WriteColumns(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats) {
+// A column width in characters as the file stores it: with the cell padding
+// of five pixels, in 1/256 of the width of a digit (seven pixels in the
+// default font), as spreadsheet programs compute it.
+double StoredColumnWidth(double width) {
+  constexpr double kDigit = 7.0;
+  constexpr double kPadding = 5.0;
+  if (width <= 0) return 0;
+  double pixels = width < 1 ? std::floor(width * (kDigit + kPadding) + 0.5)
+                            : std::floor(width * kDigit + 0.5) + kPadding;
+  return std::floor(pixels / kDigit * 256.0) / 256.0;
+}
+
+// The <cols> element: runs of columns of equal width and format.
+std::string ColumnsXml(const Worksheet& sheet, StyleTable& styles) {
   int lastColumn = sheet.LastColumn();
   if (!sheet.ColumnWidths().empty())
     lastColumn = std::max(lastColumn, sheet.ColumnWidths().rbegin()->first);
@@ -104,29 +229,169 @@ void WriteColumns(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& format
       runs.push_back({c, last, width, style});
     }
   }
+  std::string x;
   for (const auto& run : runs) {
     if (!run.width && run.style.IsDefault()) continue;
-    worksheet_set_column(ws, static_cast<lxw_col_t>(run.first - 1),
-                         static_cast<lxw_col_t>(run.last - 1), run.width.value_or(LXW_DEF_COL_WIDTH),
-                         formats.Get(run.style));
+    const double width = run.width.value_or(kDefaultColumnWidth);
+    x += "<col min=\"" + std::to_string(run.first) + "\" max=\"" + std::to_string(run.last) +
+         "\" width=\"";
+    AppendNumber(x, StoredColumnWidth(width));
+    x += "\"";
+    if (const int style = styles.Index(run.style); style != 0)
+      x += " style=\"" + std::to_string(style) + "\"";
+    if (width <= 0) x += " hidden=\"1\"";
+    if (width != kDefaultColumnWidth) x += " customWidth=\"1\"";
+    x += "/>";
   }
+  return x.empty() ? x : "<cols>" + x + "</cols>";
 }
 
-// True when every sheet can be written strictly row after row, as
-// libxlsxwriter's constant-memory mode needs: a merged range is written with
-// its first row, so it must not reach into later rows.
-bool WritableRowByRow(const Workbook& workbook) {
-  for (const auto& sheet : workbook.Sheets())
-    for (const auto& merge : sheet.Merges())
-      if (merge.lastRow != merge.firstRow) return false;
-  return true;
+// The merged ranges of a sheet, checked: a range of one cell means nothing
+// and is left out; ranges that overlap cannot be shown and fail the sheet.
+std::optional<std::vector<CellRange>> CheckedMerges(const Worksheet& sheet) {
+  std::vector<CellRange> merges;
+  for (const CellRange& m : sheet.Merges()) {
+    if (m.firstRow == m.lastRow && m.firstColumn == m.lastColumn) continue;
+    if (std::find(merges.begin(), merges.end(), m) != merges.end()) continue;
+    for (const CellRange& other : merges)
+      if (m.firstRow <= other.lastRow && other.firstRow <= m.lastRow &&
+          m.firstColumn <= other.lastColumn && other.firstColumn <= m.lastColumn)
+        return std::nullopt;
+    merges.push_back(m);
+  }
+  return merges;
 }
 
-// Writes the cells of one sheet row by row, in increasing row and column
-// order: every cell with a value or a format of its own, every generated
-// cell, every cell of a merged range and of a bounded formatted range
-// (formatted blanks).
-bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats) {
+// The style entry of every cell of a sheet. The style of a cell depends on
+// the format layers covering it and on a format of its own; rows covered by
+// the same layers share their styles column by column, so the long runs of
+// alike rows of a table cost one look-up per cell.
+class SheetStyles {
+ public:
+  SheetStyles(const Worksheet& sheet, StyleTable& styles) : sheet_(sheet), styles_(styles) {}
+
+  void StartRow(int row) {
+    row_ = row;
+    covering_.clear();
+    const auto& layers = sheet_.FormatLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      if (row >= layers[i].range.firstRow && row <= layers[i].range.lastRow)
+        covering_.push_back(i);
+    if (covering_ != cachedFor_) {
+      cachedFor_ = covering_;
+      byColumn_.clear();
+    }
+  }
+
+  int Index(int column) {
+    if (sheet_.CellStyles().contains({row_, column}))
+      return styles_.Index(sheet_.EffectiveStyle(row_, column));
+    if (static_cast<std::size_t>(column) >= byColumn_.size()) byColumn_.resize(column + 1, -1);
+    int& index = byColumn_[column];
+    if (index < 0) index = styles_.Index(sheet_.EffectiveStyle(row_, column));
+    return index;
+  }
+
+ private:
+  const Worksheet& sheet_;
+  StyleTable& styles_;
+  int row_ = 0;
+  std::vector<std::size_t> covering_;
+  std::vector<std::size_t> cachedFor_;
+  std::vector<int> byColumn_;  // -1: not looked up yet
+};
+
+// Sheet XML on its way into the archive.
+class SheetXml {
+ public:
+  explicit SheetXml(ZipWriter& zip) : zip_(zip) { xml_.reserve(kSheetChunk + 4096); }
+
+  std::string& Buffer() { return xml_; }
+  // Hands the text so far to the archive once there is enough of it.
+  bool Flush(bool all = false) {
+    if (xml_.size() < kSheetChunk && !all) return true;
+    bool ok = zip_.Write(std::move(xml_));  // deflated on the zip writer's thread
+    xml_ = std::string();
+    xml_.reserve(kSheetChunk + 4096);
+    return ok;
+  }
+
+  void StartRow(int row) {
+    rowText_.clear();
+    AppendInt(rowText_, row);
+    xml_ += "<row r=\"";
+    xml_ += rowText_;
+    xml_ += "\">";
+  }
+  void EndRow() { xml_ += "</row>"; }
+
+  // <c r="D4" s="3" followed by the rest of the cell.
+  void StartCell(int column, int style) {
+    xml_ += "<c r=\"";
+    xml_ += Letters(column);
+    xml_ += rowText_;
+    if (style != 0) {
+      xml_ += "\" s=\"";
+      AppendInt(xml_, style);
+    }
+    xml_ += '"';
+  }
+  void Number(int column, int style, double x) {
+    StartCell(column, style);
+    xml_ += "><v>";
+    AppendNumber(xml_, x);
+    xml_ += "</v></c>";
+  }
+  void Text(int column, int style, std::string_view text) {
+    StartCell(column, style);
+    xml_ += " t=\"inlineStr\"><is><t";
+    const bool edgeBlank = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                           text.back() == '\t' || text.front() == '\n' || text.back() == '\n';
+    if (edgeBlank) xml_ += " xml:space=\"preserve\"";
+    xml_ += '>';
+    AppendEscaped(xml_, text);
+    xml_ += "</t></is></c>";
+  }
+  void Blank(int column, int style) {
+    StartCell(column, style);
+    xml_ += "/>";
+  }
+
+ private:
+  const std::string& Letters(int column) {
+    if (static_cast<std::size_t>(column) >= letters_.size()) letters_.resize(column + 1);
+    std::string& s = letters_[column];
+    if (s.empty()) s = ColumnLetters(column);
+    return s;
+  }
+
+  ZipWriter& zip_;
+  std::string xml_;
+  std::string rowText_;
+  std::vector<std::string> letters_;
+};
+
+// Writes one sheet: views, columns, then the cells row by row in increasing
+// row and column order (every cell with a value or a format of its own,
+// every generated cell, every cell of a merged range and of a bounded
+// formatted range, the latter as formatted blanks), then the merged ranges.
+bool WriteSheet(const Worksheet& sheet, bool first, ZipWriter& zip, StyleTable& styles) {
+  const auto merges = CheckedMerges(sheet);
+  if (!merges) return false;
+
+  SheetXml out(zip);
+  std::string& x = out.Buffer();
+  x += kXmlDeclaration;
+  x += "<worksheet xmlns=\"";
+  x += kMainNamespace;
+  x += "\" xmlns:r=\"";
+  x += kRelationshipsNamespace;
+  x += "\"><sheetViews><sheetView ";
+  if (first) x += "tabSelected=\"1\" ";
+  x += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  x += ColumnsXml(sheet, styles);
+  x += "<sheetData>";
+
   // Ranges whose every cell is written, by first row.
   std::vector<CellRange> ranges;
   auto addRange = [&](const CellRange& r) {
@@ -134,21 +399,19 @@ bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats)
                      (r.lastColumn - r.firstColumn + 1);
     if (area <= kMaxFormattedBlankCells) ranges.push_back(r);
   };
-  for (const auto& merge : sheet.Merges()) addRange(merge);
+  for (const auto& merge : *merges) addRange(merge);
   for (const auto& layer : sheet.FormatLayers())
     if (!layer.range.WholeColumns()) addRange(layer.range);
   auto byFirstRow = [](const CellRange& a, const CellRange& b) { return a.firstRow < b.firstRow; };
   std::stable_sort(ranges.begin(), ranges.end(), byFirstRow);
-  std::vector<CellRange> merges = sheet.Merges();
-  std::stable_sort(merges.begin(), merges.end(), byFirstRow);
 
+  SheetStyles cellStyle(sheet, styles);
   const auto& cells = sheet.Cells();
-  const auto& cellStyles = sheet.CellStyles();
+  const auto& ownStyles = sheet.CellStyles();
   const auto& generators = sheet.RowGenerators();  // in order, not overlapping
   auto cell = cells.begin();
-  auto cellStyle = cellStyles.begin();
+  auto ownStyle = ownStyles.begin();
   std::size_t nextRange = 0;
-  std::size_t nextMerge = 0;
   std::size_t generator = 0;
   std::vector<CellRange> active;
   RowCells generated;
@@ -159,9 +422,8 @@ bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats)
     // The next row that holds anything to write.
     int row = kNoRow;
     if (cell != cells.end()) row = std::min(row, cell->first.first);
-    if (cellStyle != cellStyles.end()) row = std::min(row, cellStyle->first.first);
+    if (ownStyle != ownStyles.end()) row = std::min(row, ownStyle->first.first);
     if (nextRange < ranges.size()) row = std::min(row, ranges[nextRange].firstRow);
-    if (nextMerge < merges.size()) row = std::min(row, merges[nextMerge].firstRow);
     for (const auto& r : active)
       if (r.lastRow > previous) row = std::min(row, previous + 1);
     while (generator < generators.size() && generators[generator].lastRow <= previous)
@@ -202,49 +464,100 @@ bool WriteSheet(const Worksheet& sheet, lxw_worksheet* ws, FormatCache& formats)
 
     columns.clear();
     for (const auto& [column, value] : values) columns.push_back(column);
-    for (; cellStyle != cellStyles.end() && cellStyle->first.first == row; ++cellStyle)
-      columns.push_back(cellStyle->first.second);
+    for (; ownStyle != ownStyles.end() && ownStyle->first.first == row; ++ownStyle)
+      columns.push_back(ownStyle->first.second);
     for (const auto& r : active)
-      for (int c = r.firstColumn; c <= r.lastColumn; ++c) columns.push_back(c);
+      for (int c = std::max(r.firstColumn, 1); c <= std::min(r.lastColumn, kMaxSheetColumns); ++c)
+        columns.push_back(c);
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 
-    auto r = static_cast<lxw_row_t>(row - 1);
-    for (; nextMerge < merges.size() && merges[nextMerge].firstRow <= row; ++nextMerge) {
-      const CellRange& merge = merges[nextMerge];
-      lxw_format* f = formats.Get(sheet.EffectiveStyle(merge.firstRow, merge.firstColumn));
-      if (worksheet_merge_range(ws, static_cast<lxw_row_t>(merge.firstRow - 1),
-                                static_cast<lxw_col_t>(merge.firstColumn - 1),
-                                static_cast<lxw_row_t>(merge.lastRow - 1),
-                                static_cast<lxw_col_t>(merge.lastColumn - 1), "",
-                                f) != LXW_NO_ERROR)
-        return false;
-    }
-    static const CellValue kEmpty;
+    cellStyle.StartRow(row);
+    out.StartRow(row);
     auto next = values.begin();  // walked along with `columns`
     for (int col : columns) {
       while (next != values.end() && next->first < col) ++next;
-      const CellValue& value = next != values.end() && next->first == col ? *next->second : kEmpty;
+      const CellValue* value = next != values.end() && next->first == col ? next->second : nullptr;
       // A cell without its own format would fall back to the sheet default,
       // not to its column's format: give it the combined one.
-      lxw_format* f = formats.Get(sheet.EffectiveStyle(row, col));
-      auto c = static_cast<lxw_col_t>(col - 1);
-      lxw_error err = LXW_NO_ERROR;
-      if (value.kind == CellValue::Kind::Number) {
-        double x = std::isfinite(value.number) ? value.number : 0.0;
-        err = worksheet_write_number(ws, r, c, x, f);
-      } else if (value.kind == CellValue::Kind::Text && !value.text.empty()) {
-        err = worksheet_write_string(ws, r, c, value.text.c_str(), f);
-      } else if (f != nullptr) {
-        err = worksheet_write_blank(ws, r, c, f);
-      }
-      if (err != LXW_NO_ERROR) return false;
+      const int style = cellStyle.Index(col);
+      if (value != nullptr && value->kind == CellValue::Kind::Number)
+        out.Number(col, style, std::isfinite(value->number) ? value->number : 0.0);
+      else if (value != nullptr && value->kind == CellValue::Kind::Text && !value->text.empty())
+        out.Text(col, style, value->text.str());
+      else if (style != 0)
+        out.Blank(col, style);
     }
+    out.EndRow();
+    if (!out.Flush()) return false;
   }
-  // Columns last: a formatted run reaching the sheet's last column widens
-  // the range libxlsxwriter scans for every row it writes.
-  WriteColumns(sheet, ws, formats);
-  return true;
+  x += "</sheetData>";
+  if (!merges->empty()) {
+    x += "<mergeCells count=\"" + std::to_string(merges->size()) + "\">";
+    for (const CellRange& m : *merges) x += "<mergeCell ref=\"" + RangeAddress(m) + "\"/>";
+    x += "</mergeCells>";
+  }
+  x += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+       "footer=\"0.3\"/></worksheet>";
+  return out.Flush(true);
+}
+
+std::string SheetPart(std::size_t i) { return "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml"; }
+
+// The parts that name the sheets: content types, the package and workbook
+// relationships and the workbook itself.
+bool WritePackageParts(const Workbook& workbook, ZipWriter& zip) {
+  const std::size_t n = workbook.Sheets().size();
+  std::string types = kXmlDeclaration;
+  types +=
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" "
+      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+  for (std::size_t i = 0; i < n; ++i)
+    types += "<Override PartName=\"/" + SheetPart(i) +
+             "\" ContentType=\"application/"
+             "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+  types +=
+      "<Override PartName=\"/xl/styles.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+      "</Types>";
+
+  std::string packageRels = kXmlDeclaration;
+  packageRels +=
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"xl/workbook.xml\"/></Relationships>";
+
+  std::string workbookXml = kXmlDeclaration;
+  workbookXml += "<workbook xmlns=\"";
+  workbookXml += kMainNamespace;
+  workbookXml += "\" xmlns:r=\"";
+  workbookXml += kRelationshipsNamespace;
+  workbookXml += "\"><bookViews><workbookView/></bookViews><sheets>";
+  std::string workbookRels = kXmlDeclaration;
+  workbookRels +=
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string id = std::to_string(i + 1);
+    workbookXml += "<sheet name=\"";
+    AppendEscaped(workbookXml, workbook.Sheets()[i].Name());
+    workbookXml += "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
+    workbookRels += "<Relationship Id=\"rId" + id + "\" Type=\"";
+    workbookRels += kRelationshipsNamespace;
+    workbookRels += "/worksheet\" Target=\"worksheets/sheet" + id + ".xml\"/>";
+  }
+  workbookXml += "</sheets></workbook>";
+  workbookRels += "<Relationship Id=\"rId" + std::to_string(n + 1) + "\" Type=\"";
+  workbookRels += kRelationshipsNamespace;
+  workbookRels += "/styles\" Target=\"styles.xml\"/></Relationships>";
+
+  return zip.AddEntry("[Content_Types].xml", types) && zip.AddEntry("_rels/.rels", packageRels) &&
+         zip.AddEntry("xl/workbook.xml", workbookXml) &&
+         zip.AddEntry("xl/_rels/workbook.xml.rels", workbookRels);
 }
 
 }  // namespace
@@ -265,35 +578,42 @@ XlsxWriteResult WriteXlsx(const Workbook& workbook, const std::filesystem::path&
     }
   }
 
-  std::filesystem::path temp = TemporarySiblingPath(file);
-  // Constant-memory mode keeps one row in memory instead of every cell of the
-  // workbook; texts are then written inline in their cells rather than into
-  // a shared-string table, which every spreadsheet program reads the same.
-  lxw_workbook_options options{};
-  options.constant_memory = WritableRowByRow(workbook) ? LXW_TRUE : LXW_FALSE;
-  lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
-  if (wb == nullptr) {
-    result.error = "cannot create " + temp.string();
+  const TemporaryFile temp = CreateTemporarySibling(file);
+  if (temp.fd < 0) {
+    result.error = "cannot create a temporary file beside " + file.string();
     return result;
   }
-  FormatCache formats(wb);
-  bool ok = true;
-  for (const auto& sheet : workbook.Sheets()) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name().c_str());
-    if (ws == nullptr || !WriteSheet(sheet, ws, formats)) {
+  // Rows go into the archive as they are made, texts inline in their cells,
+  // so a workbook of any length costs the memory of a few buffers.
+  ZipWriter zip(temp.fd);
+  StyleTable styles;
+  bool ok = WritePackageParts(workbook, zip);
+  for (std::size_t i = 0; ok && i < workbook.Sheets().size(); ++i) {
+    const Worksheet& sheet = workbook.Sheets()[i];
+    if (!zip.BeginEntry(SheetPart(i)) || !WriteSheet(sheet, i == 0, zip, styles) ||
+        !zip.EndEntry()) {
       ok = false;
       result.error = "cannot write sheet " + sheet.Name();
-      break;
+      if (!zip.Error().empty()) result.error += ": " + zip.Error();
     }
   }
-  lxw_error closeError = workbook_close(wb);
-  std::error_code ec;
-  if (!ok || closeError != LXW_NO_ERROR) {
-    if (ok) result.error = std::string("cannot write the file: ") + lxw_strerror(closeError);
-    std::filesystem::remove(temp, ec);
+  if (ok && !(zip.AddEntry("xl/styles.xml", styles.Xml()) && zip.Finish())) {
+    ok = false;
+    result.error = "cannot write the file: " + zip.Error();
+  }
+  if (ok && ::fsync(temp.fd) != 0) {
+    ok = false;
+    result.error = "cannot write the file";
+  }
+  if (::close(temp.fd) != 0 && ok) {
+    ok = false;
+    result.error = "cannot write the file";
+  }
+  if (!ok) {
+    ::unlink(temp.path.c_str());
     return result;
   }
-  if (!ReplaceWithTemporary(temp, file)) {
+  if (!ReplaceWithTemporary(temp.path, file)) {
     result.error = "cannot replace " + file.string();
     return result;
   }

@@ -1,6 +1,10 @@
-// Writes a Workbook as an Office Open XML spreadsheet (.xlsx) with
-// libxlsxwriter: sheet names, texts and numbers, merged ranges, column
-// widths, number formats, font sizes and colours, centring and thin borders.
+// Writes a Workbook as an Office Open XML spreadsheet (.xlsx): sheet names,
+// texts and numbers, merged ranges, column widths, number formats, font
+// sizes and colours, centring and thin borders. Rows go into the file as
+// they are made (generated rows included), texts inline in their cells, and
+// the parts are deflated as they are written (files/zip_writer.h), so the
+// memory of a write does not grow with its rows. Numbers are written in the
+// shortest form that reads back as the same double.
 #pragma once
 
 #include <filesystem>

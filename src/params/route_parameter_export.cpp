@@ -5,18 +5,26 @@
 #include "files/text_file.h"
 #include "files/workbook_host.h"
 
+#include <future>
+
 namespace qelvix {
 
 RouteParameters LoadRouteParameters(const std::filesystem::path& parameterFolder) {
   RouteParameters p;
+  auto table = [&](const char* name) {
+    return ParseTemplateTable(ReadTextFile(parameterFolder / name)).rows;
+  };
+  // Long files take a while to read: three of the six are read on a second
+  // thread meanwhile.
+  auto others = std::async(std::launch::async, [&] {
+    p.rightCrossfalls = table(kRightCrossfallFileName);
+    p.leftWidths = table(kLeftWidthFileName);
+    p.rightWidths = table(kRightWidthFileName);
+  });
   p.lineElements = ParseElementTable(ReadTextFile(parameterFolder / kAlignmentFileName)).rows;
   p.gradePoints = ParseProfile(ReadTextFile(parameterFolder / kProfileFileName)).points;
-  p.leftCrossfalls =
-      ParseTemplateTable(ReadTextFile(parameterFolder / kLeftCrossfallFileName)).rows;
-  p.rightCrossfalls =
-      ParseTemplateTable(ReadTextFile(parameterFolder / kRightCrossfallFileName)).rows;
-  p.leftWidths = ParseTemplateTable(ReadTextFile(parameterFolder / kLeftWidthFileName)).rows;
-  p.rightWidths = ParseTemplateTable(ReadTextFile(parameterFolder / kRightWidthFileName)).rows;
+  p.leftCrossfalls = table(kLeftCrossfallFileName);
+  others.get();
   return p;
 }
 

@@ -1,6 +1,8 @@
 // The value stream of the parameter files and the classic Val reading.
 #include "base/value_text.h"
 
+#include "base/parameter_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +44,25 @@ TEST(SplitValues, StreamOfCommaOrLineSeparatedValues) {
       {"", V{}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitValues(c.text), c.values) << c.text;
+}
+
+// Plain lines are split in place, others through SplitValues: both give
+// the values SplitValues + Val give.
+TEST(ParseParameterValues, PlainAndQuotedLinesReadAlike) {
+  using V = std::vector<double>;
+  struct Case { std::string text; V values; };
+  const Case cases[] = {
+      {"1,2,3\r\n4,5\r\n", V{1, 2, 3, 4, 5}},
+      {"1,,2", V{1, 0, 2}},                          // an empty field reads as 0
+      {"1,2,\r\n3,\r\n", V{1, 2, 3}},                // a comma ending a line adds nothing
+      {",\n,,\n", V{0, 0, 0}},                       // "" | "", ""
+      {",5", V{0, 5}},
+      {"1.5e3,-2d1,+.5,K7,12abc", V{1500, -20, 0.5, 0, 12}},
+      {" 1 ,\t2 , 3", V{1, 2, 3}},                    // blanks: the general path
+      {"\"4,5\",6,", V{4, 6}},                         // a quoted comma: Val stops at it
+      {"7\n\n8", V{7, 8}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseParameterValues(c.text), c.values) << c.text;
 }
 
 TEST(Val, LongestLeadingNumber) {

@@ -159,9 +159,9 @@ TEST(RouteParameterExport, MissingFilesGiveEmptySheetsAndThePrefixIsUsed) {
   EXPECT_TRUE(read.workbook->Find("超高加宽")->Value("A4").IsEmpty());
 }
 
-// Used to hold every cell of the workbook in libxlsxwriter until the end
-// (900 MB for 100 000 lines); now rows are written as they come, each text
-// inline in its cell instead of in a shared-string table kept to the end.
+// Used to hold every cell of the workbook until the end (900 MB for 100 000
+// lines); now rows are written as they come, each text inline in its cell
+// instead of in a shared-string table kept to the end.
 TEST(RouteParameterExport, LargeExportsAreWrittenRowByRow) {
   ScratchFolder dir;
   constexpr int kElements = 2500;  // 10 m each
