@@ -104,10 +104,36 @@ TEST(XlsxWriter, ReadsBackWhatItWrote) {
   EXPECT_NEAR(*s->ColumnWidth(2), 15.71, 0.02);
 }
 
+// Texts with the characters XML reserves and blanks at their ends, and
+// numbers that need all 17 digits, read back exactly; a control character
+// is escaped so that the file stays readable.
+TEST(XlsxWriter, TextsAndNumbersReadBackExactly) {
+  ScratchFolder dir;
+  auto file = dir.Path() / "exact.xlsx";
+  Workbook wb;
+  Worksheet& s = wb.AddSheet("A&B <1>");
+  s.SetText(1, 1, " <a & \"b\"> ");
+  s.SetText(1, 2, "x\x01y");
+  s.SetNumber(2, 1, 0.1 + 0.2);
+  s.SetNumber(2, 2, 123456789012345678.0);
+  s.SetNumber(2, 3, -1.5e-300);
+  ASSERT_TRUE(WriteXlsx(wb, file).ok);
+  auto read = ReadXlsx(file);
+  ASSERT_TRUE(read.workbook) << read.error;
+  const Worksheet* r = read.workbook->Find("A&B <1>");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Value("A1"), CellValue::Text(" <a & \"b\"> "));
+  EXPECT_EQ(r->Value("A2").number, 0.30000000000000004);
+  EXPECT_EQ(r->Value("B2").number, 123456789012345678.0);
+  EXPECT_EQ(r->Value("C2").number, -1.5e-300);
+  auto dump = DumpWithOpenpyxl(file);
+  ASSERT_TRUE(dump.ok) << dump.raw;
+  EXPECT_EQ(dump.Sheet("A&B <1>")->Cell("A1").value, " <a & \"b\"> ");
+}
+
 // Rows are written in order, whatever order the cells were set in: held
-// cells, generated rows and formatted blanks of one row together. A merge
-// over several rows cannot be written row by row; that workbook is written
-// whole, with the same result.
+// cells, generated rows and formatted blanks of one row together, a merge
+// over several rows as well as one over a single row.
 TEST(XlsxWriter, RowsComeTogetherFromHeldAndGeneratedCells) {
   for (bool mergeOverTwoRows : {false, true}) {
     SCOPED_TRACE(mergeOverTwoRows ? "merge over two rows" : "one-row merges");
