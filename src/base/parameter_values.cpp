@@ -12,20 +12,7 @@ std::vector<double> ParseParameterValues(std::string_view text) {
   std::vector<double> numbers;
   std::size_t start = 0;
   auto takeLine = [&](std::string_view line) {
-    if (line.empty()) return;
-    if (line.find_first_of("\" \t") != std::string_view::npos) {
-      for (const std::string& value : SplitValues(line)) numbers.push_back(Val(value));
-      return;
-    }
-    // The usual line, values between commas without quotes or blanks, is
-    // split in place, as SplitValues splits it: a comma at the end of the
-    // line starts no further value.
-    for (;;) {
-      const std::size_t comma = line.find(',');
-      numbers.push_back(Val(line.substr(0, comma)));
-      if (comma == std::string_view::npos || comma + 1 == line.size()) break;
-      line.remove_prefix(comma + 1);
-    }
+    ForEachLineValue(line, [&](std::string_view value) { numbers.push_back(Val(value)); });
   };
   std::size_t i = 0;
   while (i < text.size()) {

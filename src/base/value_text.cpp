@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <system_error>
 
 namespace qelvix {
@@ -79,38 +80,42 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+void ForEachLineValue(std::string_view line,
+                      const std::function<void(std::string_view value)>& take) {
+  std::string_view rest = line;
+  if (TrimBlanks(rest).empty()) return;  // blank line
+  while (true) {
+    // One value: blanks before it are skipped.
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    std::string_view value;
+    if (!rest.empty() && rest.front() == '"') {
+      // Quoted: everything up to the closing quote (or the line end),
+      // commas and blanks included; anything after it up to the next
+      // comma is dropped.
+      rest.remove_prefix(1);
+      std::size_t close = rest.find('"');
+      value = rest.substr(0, close);
+      rest = close == std::string_view::npos ? std::string_view{} : rest.substr(close + 1);
+      std::size_t comma = rest.find(',');
+      rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
+    } else {
+      std::size_t comma = rest.find(',');
+      value = TrimBlanks(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
+    }
+    take(value);
+    if (rest.empty()) break;
+    rest.remove_prefix(1);  // the comma
+    // A comma at the end of a line ends the value before it; the line end
+    // that follows starts no further empty value.
+    if (TrimBlanks(rest).empty()) break;
+  }
+}
+
 std::vector<std::string> SplitValues(std::string_view text) {
   std::vector<std::string> values;
-  for (const std::string& line : SplitLines(text)) {
-    std::string_view rest(line);
-    if (TrimBlanks(rest).empty()) continue;  // blank line
-    while (true) {
-      // One value: blanks before it are skipped.
-      while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-      std::string value;
-      if (!rest.empty() && rest.front() == '"') {
-        // Quoted: everything up to the closing quote (or the line end),
-        // commas and blanks included; anything after it up to the next
-        // comma is dropped.
-        rest.remove_prefix(1);
-        std::size_t close = rest.find('"');
-        value = std::string(rest.substr(0, close));
-        rest = close == std::string_view::npos ? std::string_view{} : rest.substr(close + 1);
-        std::size_t comma = rest.find(',');
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
-      } else {
-        std::size_t comma = rest.find(',');
-        value = std::string(TrimBlanks(rest.substr(0, comma)));
-        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma);
-      }
-      values.push_back(std::move(value));
-      if (rest.empty()) break;
-      rest.remove_prefix(1);  // the comma
-      // A comma at the end of a line ends the value before it; the line end
-      // that follows starts no further empty value.
-      if (TrimBlanks(rest).empty()) break;
-    }
-  }
+  for (const std::string& line : SplitLines(text))
+    ForEachLineValue(line, [&](std::string_view value) { values.emplace_back(value); });
   return values;
 }
 

@@ -3,6 +3,7 @@
 // the classic Val reads it. Pure text work: no file is touched here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // left open ends at the line end). "1,,2" holds an empty value; a comma at
 // the end of a line adds no empty value after it.
 std::vector<std::string> SplitValues(std::string_view text);
+// The values of one line (no line ends in it) as SplitValues takes them
+// apart, each handed to `take` as a view into the line, without copies.
+void ForEachLineValue(std::string_view line,
+                      const std::function<void(std::string_view value)>& take);
 
 // Numeric value of a text, read as the longest leading number:
 // "12.5abc" -> 12.5, " -3" -> -3, "1e3" -> 1000, "K1" -> 0, "" -> 0.

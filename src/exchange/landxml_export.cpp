@@ -5,6 +5,7 @@
 
 #include "alignment/line_element.h"
 #include "base/number_rules.h"
+#include "base/xml_text.h"
 #include "files/file_set.h"
 #include "files/temporary_sibling.h"
 
@@ -18,18 +19,7 @@ constexpr double kStraightCurvature = 1e-12;
 
 std::string Escaped(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default:
-        // Control characters other than TAB are not allowed in XML 1.0.
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-    }
-  }
+  AppendXmlEscaped(out, text, XmlControls::kDrop);
   return out;
 }
 

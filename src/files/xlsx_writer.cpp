@@ -1,5 +1,6 @@
 #include "files/xlsx_writer.h"
 
+#include "base/xml_text.h"
 #include "files/temporary_sibling.h"
 #include "files/zip_writer.h"
 
@@ -31,29 +32,6 @@ constexpr const char* kXmlDeclaration =
 constexpr const char* kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-// Appends `text` to XML character data or an attribute value. Characters
-// XML cannot hold (controls other than tab, line feed and return) are
-// written in the spreadsheet's own escape "_xHHHH_".
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "_x%04X_", c);
-          out += escape;
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-}
 
 // The shortest text that reads back as the same double.
 void AppendNumber(std::string& out, double x) {
@@ -130,7 +108,7 @@ class StyleTable {
       x += "<numFmts count=\"" + std::to_string(numberFormats.size()) + "\">";
       for (std::size_t i = 0; i < numberFormats.size(); ++i) {
         x += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"";
-        AppendEscaped(x, numberFormats[i]);
+        AppendXmlEscaped(x, numberFormats[i], XmlControls::kSpreadsheetEscape);
         x += "\"/>";
       }
       x += "</numFmts>";
@@ -349,7 +327,7 @@ class SheetXml {
                            text.back() == '\t' || text.front() == '\n' || text.back() == '\n';
     if (edgeBlank) xml_ += " xml:space=\"preserve\"";
     xml_ += '>';
-    AppendEscaped(xml_, text);
+    AppendXmlEscaped(xml_, text, XmlControls::kSpreadsheetEscape);
     xml_ += "</t></is></c>";
   }
   void Blank(int column, int style) {
@@ -544,7 +522,7 @@ bool WritePackageParts(const Workbook& workbook, ZipWriter& zip) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::string id = std::to_string(i + 1);
     workbookXml += "<sheet name=\"";
-    AppendEscaped(workbookXml, workbook.Sheets()[i].Name());
+    AppendXmlEscaped(workbookXml, workbook.Sheets()[i].Name(), XmlControls::kSpreadsheetEscape);
     workbookXml += "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
     workbookRels += "<Relationship Id=\"rId" + id + "\" Type=\"";
     workbookRels += kRelationshipsNamespace;
@@ -601,10 +579,7 @@ XlsxWriteResult WriteXlsx(const Workbook& workbook, const std::filesystem::path&
     ok = false;
     result.error = "cannot write the file: " + zip.Error();
   }
-  if (ok && ::fsync(temp.fd) != 0) {
-    ok = false;
-    result.error = "cannot write the file";
-  }
+  // ReplaceWithTemporary makes the bytes durable before the rename.
   if (::close(temp.fd) != 0 && ok) {
     ok = false;
     result.error = "cannot write the file";

@@ -46,8 +46,8 @@ TEST(SplitValues, StreamOfCommaOrLineSeparatedValues) {
   for (const Case& c : cases) EXPECT_EQ(SplitValues(c.text), c.values) << c.text;
 }
 
-// Plain lines are split in place, others through SplitValues: both give
-// the values SplitValues + Val give.
+// Each line is taken apart as SplitValues takes it, plain or quoted, and
+// each value read by Val.
 TEST(ParseParameterValues, PlainAndQuotedLinesReadAlike) {
   using V = std::vector<double>;
   struct Case { std::string text; V values; };
